@@ -1,0 +1,34 @@
+// cache/storage.h - the cache's one fixed storage block: the bitmap, sound
+// and font tables and their counts. Emptied once at core start-up; records
+// are never freed or reused before the shutdown flush. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include <zynor/font.h>
+#include <zynor/sound.h>
+#include <zynor/surface.h>
+
+namespace zyn {
+
+struct CacheStorage {
+    Surface bitmaps[256];
+    SoundEntry sounds[128];
+    BitmapFont fonts[32];
+    int32_t bitmapCount;
+    int32_t soundCount;
+    int32_t fontCount;
+};
+
+CacheStorage& GetCacheStorage();
+// Logs "> cache root %d bytes\n" with sizeof(CacheStorage) and zero-fills it.
+void ClearCacheStorage();
+
+// Hooks installed by start-up before the program is loaded.
+using PrepareHookFn = bool (*)(Surface* surface);
+using SoundLoadHookFn = bool (*)(SoundEntry* sound);
+void InstallCacheHooks(PrepareHookFn prepare, SoundLoadHookFn soundLoad);
+PrepareHookFn PrepareHook();
+SoundLoadHookFn SoundLoadHook();
+
+}  // namespace zyn

@@ -1,0 +1,17 @@
+// host/config.h - the two settings of "zynor.ini", read once at start-up.
+#pragma once
+
+#include <cstdint>
+
+namespace zyn {
+
+struct Settings {
+    int32_t enable_console = 0;
+    int32_t log_to_file = 0;
+};
+
+// Reads "zynor.ini" from the working folder; a missing file leaves both off.
+void ReadConfig();
+Settings& GetSettings();
+
+}  // namespace zyn

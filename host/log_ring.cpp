@@ -1,0 +1,66 @@
+// host/log_ring.cpp - the ring of completed log lines shown by the console.
+// Callers serialise (Log holds its lock; the console runs on the main thread).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/config.h"
+#include "host/log.h"
+
+namespace zyn {
+
+namespace {
+
+LogRing ring;
+
+void AppendLineToFile(const char* line) {
+    FILE* file = std::fopen("zyn.log", "at");
+    if (!file) return;
+    std::fputs(line, file);
+    std::fputc('\n', file);
+    std::fflush(file);
+    std::fclose(file);
+}
+
+int32_t LineLength() { return static_cast<int32_t>(ring.cursor - LogRingLine(ring.currentLine)); }
+
+}  // namespace
+
+const LogRing& GetLogRing() { return ring; }
+
+void CreateLogRing() {
+    std::free(ring.store);
+    ring.store = static_cast<char*>(std::calloc(static_cast<size_t>(ring.lineCount) * ring.lineBytes, 1));
+    ring.currentLine = 0;
+    ring.cursor = nullptr;
+}
+
+void FreeLogRing() {
+    std::free(ring.store);
+    ring.store = nullptr;
+    ring.cursor = nullptr;
+}
+
+char* LogRingLine(int32_t index) { return ring.store + static_cast<size_t>(index) * ring.lineBytes; }
+
+void AppendToLogRing(const char* text) {
+    if (!ring.store) return;
+    if (!ring.cursor) ring.cursor = LogRingLine(ring.currentLine);
+    for (const char* p = text; *p; ++p) {
+        if (*p != '\n' && LineLength() < ring.lineBytes - 1) {
+            *ring.cursor++ = *p;
+            *ring.cursor = '\0';
+            continue;
+        }
+        if (GetSettings().log_to_file) AppendLineToFile(LogRingLine(ring.currentLine));
+        ring.currentLine = (ring.currentLine + 1) % ring.lineCount;
+        ring.cursor = LogRingLine(ring.currentLine);
+        ring.cursor[0] = '\0';
+        if (*p != '\n') {
+            *ring.cursor++ = *p;
+            *ring.cursor = '\0';
+        }
+    }
+}
+
+}  // namespace zyn
