@@ -13,6 +13,9 @@ struct WindowState {
     bool windowVisible = true;
     Rect clientRect{0, 0, 0, 0};    // client area in screen pixels
     plat::Window hostWindow = nullptr;
+    // Set when the display was rebuilt: the old window's quit message is
+    // swallowed once by the message pump.
+    bool reinitPending = false;
 };
 
 WindowState& GetWindowState();

@@ -1,0 +1,23 @@
+// host/audio_slots.h - the sound services of the host table, forwarding to
+// the mixer's table behind the audio-enabled guard.
+#pragma once
+
+#include <cstdint>
+
+#include <zynor/sound.h>
+
+namespace zyn {
+
+void SetMasterVolume(float volume);
+int32_t PlaySound(SoundEntry* sound, float volume, float pan);
+void StopSound(int32_t channel);
+void SetSoundVolume(int32_t channel, float volume);
+int32_t SetSoundLooping(int32_t channel, bool loop);
+int32_t IsSoundActive(int32_t channel);
+// The cache's sound hook: false while audio is not enabled.
+bool SoundLoadHookFn(SoundEntry* sound);
+// Audio start-up: stores the mixer's table and opens the device; false when
+// the host runs without sound.
+bool StartAudio();
+
+}  // namespace zyn

@@ -1,0 +1,92 @@
+// host/main_loop.cpp - message pump, 1 ms pacing, the active-window test and
+// the frame step with its frame-rate count.
+#include "host/main_loop.h"
+
+#include "host/host_interface.h"
+#include "host/program.h"
+#include "host/window_state.h"
+#include "platform/os.h"
+#include "platform/window.h"
+
+namespace zyn {
+
+namespace {
+
+FrameRate rate;
+
+enum class Pump { Done, QuitMessage };
+
+// Takes every waiting message. A quit message while the display is being
+// rebuilt belongs to the old window and is swallowed once.
+Pump PumpMessages(int* exitCode) {
+    plat::Message message;
+    while (plat::PeekMessage(&message)) {
+        if (plat::GetMessage(&message) == 0) {
+            WindowState& window = GetWindowState();
+            if (window.reinitPending) {
+                window.reinitPending = false;
+                return Pump::Done;
+            }
+            *exitCode = static_cast<int>(message.wParam);
+            return Pump::QuitMessage;
+        }
+        plat::TranslateMessage(message);
+        plat::DispatchMessage(message);
+    }
+    return Pump::Done;
+}
+
+}  // namespace
+
+FrameRate& GetFrameRate() { return rate; }
+
+int RunMainLoop() {
+    HostCore& core = GetHostCore();
+    int exitCode = 0;
+    rate.lastTick = plat::TickMs();
+    plat::BeginTimerPeriod(1);
+    for (;;) {
+        // A closed window ends the loop like Quit, so the orderly shutdown
+        // (and the program's Shutdown) still runs.
+        bool closed = PumpMessages(&exitCode) == Pump::QuitMessage;
+        if (closed) core.quitFlag = 1;
+
+        uint32_t now;
+        do {
+            now = plat::TickMs();
+        } while (now - rate.lastTick < 1u);
+
+        if (!closed) {
+            WindowState& window = GetWindowState();
+            if (plat::GetActiveWindow() == window.hostWindow) {
+                window.windowActive = true;
+                if (window.windowVisible)
+                    FrameStep(static_cast<int32_t>(now - rate.lastTick));
+                else
+                    plat::SleepMs(10);
+            } else {
+                window.windowActive = false;
+                plat::SleepMs(20);
+            }
+        }
+        rate.lastTick = now;
+        if (core.quitFlag) return exitCode;
+    }
+}
+
+void FrameStep(int32_t deltaMs) {
+    if (deltaMs > 1000) deltaMs = 100;
+    Program()->Frame(static_cast<float>(deltaMs * 0.001));
+    if (GetWindowState().windowActive) {
+        rate.frameCount += 1;
+        rate.frameSeconds += static_cast<float>(deltaMs * 0.001);
+        if (rate.frameSeconds >= 1.0f) {
+            rate.framesPerSecond = static_cast<float>(rate.frameCount) / rate.frameSeconds;
+            rate.frameCount = 0;
+            rate.frameSeconds = 0.0f;
+        }
+    }
+    plat::FrameDone();
+}
+
+}  // namespace zyn

@@ -1,0 +1,15 @@
+// host/program.h - the game program library: loading, accepting its record,
+// unloading. Main thread.
+#pragma once
+
+#include <zynor/host.h>
+
+namespace zyn {
+
+ProgInterface* LoadProgramLibrary(const char* fileName);
+void UnloadProgramLibrary();
+// Host pointer, title repair, copy of the seven parameter words.
+void AcceptProgram(ProgInterface* prog, HostInterface* host);
+ProgInterface* Program();
+
+}  // namespace zyn

@@ -1,0 +1,32 @@
+// host/shutdown.cpp - the orderly shutdown: caches flushed in order, the
+// display released last, then the key wait and the end of the process.
+#include <cstdio>
+#include <cstdlib>
+
+#include "cache/cache.h"
+#include "host/host_interface.h"
+#include "host/log.h"
+#include "host/startup.h"
+#include "platform/backend.h"
+#include "platform/os.h"
+
+namespace zyn {
+
+void ShutdownHost(int exitCode) {
+    Log("-Bitmap Cache flush\n");
+    FlushBitmapCache();
+    Log("-Sound Cache flush\n");
+    FlushSoundCache();
+    Log("-Shutdown Sound\n");
+    Log("-Bitmap HW Cache flush\n");
+    Log("-Shutdown Graphics\n");
+    Log("-Shutdown Core\n");
+    std::fputs("<Press enter to exit>\n", stdout);
+    std::fflush(stdout);
+    plat::WaitForConsoleKey();
+    FreeLogRing();
+    plat::StopBackend();
+    std::exit(exitCode);
+}
+
+}  // namespace zyn

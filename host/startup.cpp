@@ -1,0 +1,69 @@
+// host/startup.cpp - HostMain and CoreInit: every subsystem comes up in a
+// fixed order; any failure ends start-up after one log line.
+#include "host/startup.h"
+
+#include <string>
+
+#include "cache/plugin.h"
+#include "cache/storage.h"
+#include "host/audio_slots.h"
+#include "host/config.h"
+#include "host/host_interface.h"
+#include "host/input.h"
+#include "host/log.h"
+#include "host/main_loop.h"
+#include "host/params.h"
+#include "host/program.h"
+#include "platform/os.h"
+#include "render/render.h"
+
+namespace zyn {
+
+bool CoreInit() {
+    HostInterface& host = GetHostCore().table;
+    ClearInputArrays();
+    ClearCacheStorage();
+    if (!LoadImageTool()) {
+        // Name the file actually looked for on this platform.
+        const std::string file = plat::ModuleFileName("image_tool.dll");
+        Log("<= Missing file: '%s'.\n", file.c_str());
+        plat::ShowMessageBox(("Missing file " + file + "\n").c_str(), "zynor is upset");
+        return false;
+    }
+    ValidateVideoParams(host);
+    ValidateAudioParams(host);
+    Log("> video & core init\n");
+    Log("> audio init\n");
+    GetHostCore().audioEnabled = StartAudio();
+    return true;
+}
+
+int HostMain() {
+    CreateLogRing();
+    HostInterface* host = InitHostInterface();
+    ReadConfig();
+    Log("INIT ZYNOR (BUILD 00%d)\n", kBuildNumber);
+    Log("-----------------------\n");
+    InstallCacheHooks(&PrepareSurface, &SoundLoadHookFn);
+
+    ProgInterface* prog = LoadProgramLibrary(plat::ModuleFileName("prog.dll").c_str());
+    if (!prog) return kStartupFailedExitCode;
+    AcceptProgram(prog, host);
+
+    const Settings& settings = GetSettings();
+    Log("=> Config %d%d\n", settings.enable_console, settings.log_to_file);
+    Log("=> Core init\n");
+    if (!CoreInit()) return kStartupFailedExitCode;
+
+    Log("=> Prog init\n");
+    Log("> prog version %.2f\n", static_cast<double>(prog->version));
+    prog->Init();
+
+    int exitCode = RunMainLoop();
+    plat::EndTimerPeriod(1);
+    prog->Shutdown();
+    UnloadProgramLibrary();
+    ShutdownHost(exitCode);
+}
+
+}  // namespace zyn

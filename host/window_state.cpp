@@ -1,0 +1,12 @@
+// host/window_state.cpp - the one instance of the window flags.
+#include "host/window_state.h"
+
+namespace zyn {
+
+namespace {
+WindowState state;
+}
+
+WindowState& GetWindowState() { return state; }
+
+}  // namespace zyn

@@ -1,0 +1,85 @@
+// Parameter validation: invalid values are replaced, with exact log lines.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/log.h"
+#include "host/params.h"
+
+namespace zyn {
+namespace {
+
+struct VideoCase {
+    int w, h, bpp, windowed;
+    int expW, expH, expBpp, expWindowed;
+    const char* log;
+};
+
+class VideoParamsTest : public ::testing::TestWithParam<VideoCase> {};
+
+TEST_P(VideoParamsTest, ValidatesOrForces) {
+    const VideoCase& c = GetParam();
+    HostInterface host{};
+    host.videoWidth = c.w;
+    host.videoHeight = c.h;
+    host.videoBpp = c.bpp;
+    host.windowed = static_cast<uint8_t>(c.windowed);
+    CreateLogRing();
+    testing::internal::CaptureStdout();
+    ValidateVideoParams(host);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.log);
+    EXPECT_EQ(host.videoWidth, c.expW);
+    EXPECT_EQ(host.videoHeight, c.expH);
+    EXPECT_EQ(host.videoBpp, c.expBpp);
+    EXPECT_EQ(host.windowed, c.expWindowed);
+    FreeLogRing();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VideoParamsTest,
+    ::testing::Values(
+        VideoCase{800, 600, 16, 0, 800, 600, 16, 0, "> video parms: 800x600x16 fullscreen\n"},
+        VideoCase{0, 0, 24, 1, 0, 0, 24, 1, "> video parms: 0x0x24 windowed\n"},
+        VideoCase{0, 0, 8, 0, 640, 480, 32, 0,
+                  "> video parms: 0x0x8 fullscreen ... invalid => forcing ok\n"
+                  "Prog Video parms: 640x480x32 fullscreen"},
+        VideoCase{1024, -1, 32, 0, 640, 480, 32, 0,
+                  "> video parms: 1024x-1x32 fullscreen ... invalid => forcing ok\n"
+                  "Prog Video parms: 640x480x32 fullscreen"}));
+
+struct AudioCase {
+    int rate, channels;
+    int expRate, expChannels;
+    const char* log;
+};
+
+class AudioParamsTest : public ::testing::TestWithParam<AudioCase> {};
+
+TEST_P(AudioParamsTest, ValidatesOrForces) {
+    const AudioCase& c = GetParam();
+    HostInterface host{};
+    host.audioRate = c.rate;
+    host.audioChannels = c.channels;
+    CreateLogRing();
+    testing::internal::CaptureStdout();
+    ValidateAudioParams(host);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.log);
+    EXPECT_EQ(host.audioRate, c.expRate);
+    EXPECT_EQ(host.audioChannels, c.expChannels);
+    FreeLogRing();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AudioParamsTest,
+    ::testing::Values(
+        AudioCase{22050, 8, 22050, 8, "> audio parms: 22050Hz stereo output with 8 channels\n"},
+        AudioCase{44100, 1, 44100, 1, "> audio parms: 44100Hz stereo output with 1 channels\n"},
+        AudioCase{48000, 16, 44100, 32,
+                  "> audio parms: 48000Hz stereo output with 16 channels ... invalid  => forcing ok\n"
+                  "Progs Audio parms: 44100Hz stereo output with 32 channels ... ok\n"},
+        AudioCase{44100, 0, 44100, 32,
+                  "> audio parms: 44100Hz stereo output with 0 channels ... invalid  => forcing ok\n"
+                  "Progs Audio parms: 44100Hz stereo output with 32 channels ... ok\n"}));
+
+}  // namespace
+}  // namespace zyn

@@ -1,0 +1,167 @@
+// The real host, headless, with small game programs: start-up order, the
+// program library failures, Quit timing, window close and exit codes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "run_host.h"
+
+namespace zyn::test {
+namespace {
+
+const std::string kExe = ZYNOR_EXE;
+const std::string kGame = TEST_GAME;
+const std::string kNoExport = NO_EXPORT_GAME;
+
+bool Contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+
+// Index of the first line equal to `line`, or -1.
+int LineIndex(const std::vector<std::string>& lines, const std::string& line) {
+    auto it = std::find(lines.begin(), lines.end(), line);
+    return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
+}
+
+TEST(HostStartup, LogsTheFixedSequenceAndShutsDownInOrder) {
+    GameFolder game(kGame);
+    HostRun run = RunHost(kExe, game, "ZT_QUIT_AFTER=3");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::vector<std::string> lines = run.Lines();
+    const std::vector<std::string> head = {
+        "INIT ZYNOR (BUILD 0053)",
+        "-----------------------",
+        "> Prog lib: 'prog.so'",
+        "<= [OK] ProgImp Library Loaded ok.",
+        "=> Config 00",
+        "=> Core init",
+    };
+    ASSERT_GE(lines.size(), head.size());
+    for (size_t i = 0; i < head.size(); ++i) EXPECT_EQ(lines[i], head[i]) << "line " << i;
+    EXPECT_TRUE(lines[6].rfind("> cache root ", 0) == 0) << lines[6];
+    // The phases that follow, in order.
+    const std::vector<std::string> order = {
+        "> video parms: 320x240x32 windowed",
+        "> audio parms: 44100Hz stereo output with 16 channels",
+        "> video & core init",
+        "> audio init",
+        "=> Prog init",
+        "> prog version 1.25",
+        "test: init title 'Test Game'",
+        "test: frame 1 ok",
+        "test: frame 3 ok",
+        "test: after quit in frame 3",
+        "test: shutdown after 3 frames",
+        "-Bitmap Cache flush",
+        "-Sound Cache flush",
+        "-Shutdown Sound",
+        "-Bitmap HW Cache flush",
+        "-Shutdown Graphics",
+        "-Shutdown Core",
+        "<Press enter to exit>",
+    };
+    int last = -1;
+    for (const std::string& line : order) {
+        int at = LineIndex(lines, line);
+        EXPECT_GT(at, last) << "'" << line << "' missing or out of order\n" << run.out;
+        last = std::max(last, at);
+    }
+    EXPECT_EQ(LineIndex(lines, "test: frame 4 ok"), -1) << "a frame ran after Quit";
+    EXPECT_EQ(lines.back(), "<Press enter to exit>");
+}
+
+TEST(HostStartup, HostTableIsVersionTwoWithReservedSlotNull) {
+    GameFolder game(kGame);
+    HostRun run = RunHost(kExe, game, "ZT_QUIT_AFTER=1");
+    EXPECT_TRUE(Contains(run.out, "test: host version 2 slot60 null\n")) << run.out;
+    // No mixer is running: the audio table is not available in any letter case.
+    EXPECT_TRUE(Contains(run.out, "test: query 0 0\n")) << run.out;
+}
+
+struct FailureCase {
+    const char* name;
+    bool noExport;
+    const char* env;
+    const char* lastLine;
+};
+
+class HostLibraryFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(HostLibraryFailure, EndsAfterOneFatalLineWithFailureExitCode) {
+    const FailureCase& c = GetParam();
+    GameFolder game(c.noExport ? kNoExport : (std::string(c.name) == "missing" ? "" : kGame));
+    HostRun run = RunHost(kExe, game, c.env);
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    std::vector<std::string> lines = run.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.lastLine) << run.out;
+    EXPECT_FALSE(Contains(run.out, "test: init")) << run.out;
+    EXPECT_FALSE(Contains(run.out, "-Shutdown Core")) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostLibraryFailure,
+    ::testing::Values(FailureCase{"missing", false, "", "<= [FATAL] ProgImp Library not found or bad."},
+                      FailureCase{"noexport", true, "", "<= [FATAL] ProgImp Library, no ZP_GetInterface function exported."},
+                      FailureCase{"null", false, "ZT_NULL_INTERFACE=1", "<= [FATAL] ProgImp Library, ZP_GetInterface failed."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TitleCase {
+    const char* env;
+    const char* expected;
+};
+
+class HostTitle : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(HostTitle, RepairsOnlyATitleWithoutNul) {
+    GameFolder game(kGame);
+    HostRun run = RunHost(kExe, game, std::string("ZT_QUIT_AFTER=1 ") + GetParam().env);
+    EXPECT_TRUE(Contains(run.out, std::string("test: init title '") + GetParam().expected + "'\n")) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostTitle,
+                         ::testing::Values(TitleCase{"ZT_TITLE=LONG", "Untitled ZYNOR Prog"},
+                                           TitleCase{"ZT_TITLE=LASTNUL", "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"}));
+
+TEST(HostStartup, QuitFromInitEndsAfterTheFirstIteration) {
+    GameFolder game(kGame);
+    HostRun run = RunHost(kExe, game, "ZT_QUIT_IN_INIT=1 ZT_QUIT_AFTER=0");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(Contains(run.out, "test: frame 1 ok\n")) << run.out;
+    EXPECT_FALSE(Contains(run.out, "test: frame 2")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "test: shutdown after 1 frames\n")) << run.out;
+}
+
+TEST(HostStartup, ClosingTheWindowRunsTheOrderlyShutdown) {
+    GameFolder game(kGame);
+    HostRun run = RunHost(kExe, game, "ZT_QUIT_AFTER=0", "--frames 5");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(Contains(run.out, "test: frame 5 ok\n")) << run.out;
+    EXPECT_FALSE(Contains(run.out, "test: frame 6")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "test: shutdown after 5 frames\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "-Shutdown Core\n")) << run.out;
+}
+
+TEST(HostStartup, InvalidParametersAreReplacedAndSeenByTheProgram) {
+    GameFolder game(kGame);
+    HostRun run = RunHost(kExe, game, "ZT_QUIT_AFTER=1 ZT_PARAMS=0,0,8,0,48000,16");
+    EXPECT_TRUE(Contains(run.out, "> video parms: 0x0x8 fullscreen ... invalid => forcing ok\nProg Video parms: 640x480x32 fullscreen"))
+        << run.out;
+    EXPECT_TRUE(Contains(run.out, "Progs Audio parms: 44100Hz stereo output with 32 channels ... ok\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "test: params 640x480x32 0 44100 32\n")) << run.out;
+}
+
+TEST(HostStartup, LogToFileWritesEveryCompletedLine) {
+    GameFolder game(kGame);
+    game.Write("zynor.ini", "enable_console 1\nlog_to_file 1\n");
+    HostRun run = RunHost(kExe, game, "ZT_QUIT_AFTER=2");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::string file = game.Read("zyn.log");
+    EXPECT_TRUE(Contains(run.out, "=> Config 11\n")) << run.out;
+    EXPECT_EQ(file.rfind("INIT ZYNOR (BUILD 0053)\n-----------------------\n", 0), 0u) << file;
+    EXPECT_TRUE(Contains(file, "test: shutdown after 2 frames\n-Bitmap Cache flush\n")) << file;
+    EXPECT_TRUE(Contains(file, "-Shutdown Core\n")) << file;
+    EXPECT_FALSE(Contains(file, "<Press enter to exit>")) << "the key prompt is not a log line";
+}
+
+}  // namespace
+}  // namespace zyn::test
