@@ -2,10 +2,22 @@
 // in the host table.
 #include "host/slots.h"
 
+#include "render/render.h"
+#include "render/text.h"
+
 namespace zyn {
 
 void FillSubsystemSlots(HostInterface& table) {
-    (void)table;
+    table.SetRenderTarget = &SetRenderTarget;
+    table.FillRect = &FillRect;
+    table.SetBlendMode = &SetBlendMode;
+    table.SetAlpha = &SetAlpha;
+    table.SetColor = &SetColor;
+    table.SetTextLayout = &SetTextLayout;
+    table.DrawBitmap = &DrawBitmap;
+    table.DrawBitmapRegion = &DrawBitmapRegion;
+    table.DrawText = &DrawText;
+    table.DrawLine = &DrawLine;
 }
 
 }  // namespace zyn
