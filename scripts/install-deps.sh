@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   g++-multilib clang libclang-rt-14-dev llvm
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libjpeg62-turbo-dev libstb-dev
+  libpng-dev libjpeg62-turbo-dev libstb-dev libsdl2-image-tests
   libsdl2-dev libpixman-1-dev
   libfreetype-dev fonts-dejavu-core
   libogg-dev libvorbis-dev

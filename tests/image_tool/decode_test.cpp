@@ -1,0 +1,269 @@
+// tests/image_tool/decode_test.cpp - the plug-in's decoders against images
+// shipped by Debian packages, checked pixel for pixel against ImageMagick's
+// own reading of the same files; cut copies, hostile headers, missing files.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "decode.h"
+
+namespace fs = std::filesystem;
+using zyn::imagetool::DecodeImage;
+using zyn::imagetool::LoadImageFile;
+using zyn::imagetool::ReleaseImage;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const std::string kSdlSamples = "/usr/libexec/installed-tests/SDL2_image/";
+
+struct RealImage {
+    std::string path;
+    int32_t width, height, bitsPerPixel;
+    bool hasAlpha;
+    int tolerance;       // largest difference per byte from ImageMagick's reading
+    size_t trailerBytes; // bytes after the pixel data that a cut may lose harmlessly
+};
+
+// Each from a package that scripts/install-deps.sh installs.
+const RealImage kRealImages[] = {
+    {kSdlSamples + "sample.png", 23, 42, 24, false, 0, 0},
+    {"/usr/share/doc/libpng-dev/examples/pngtest.png", 91, 69, 32, true, 0, 0},  // interlaced
+    {"/usr/share/gitweb/static/git-logo.png", 72, 27, 8, false, 0, 0},            // palette
+    {"/usr/share/gitweb/static/git-favicon.png", 16, 16, 2, false, 0, 0},         // 2-bit palette
+    {"/usr/share/icons/hicolor/16x16/apps/display-im6.q16.png", 16, 16, 64, true, 1, 0}  // 16 bits rounded to 8 by each its own way,
+    {kSdlSamples + "sample.jpg", 23, 42, 24, false, 0, 0},  // progressive
+    {kSdlSamples + "sample.bmp", 23, 42, 24, false, 0, 0},
+    {kSdlSamples + "palette.bmp", 23, 42, 8, false, 0, 0},
+    {kSdlSamples + "svg.bmp", 32, 32, 32, true, 0, 0},
+    {kSdlSamples + "sample.tga", 23, 42, 24, false, 0, 26},  // run-length, with footer
+};
+
+void PrintTo(const RealImage& image, std::ostream* os) { *os << image.path; }
+
+Bytes ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// ImageMagick's decoding of the file as 8-bit RGBA rows from the top (a TGA
+// stored bottom-up is turned the right way up by -auto-orient).
+Bytes ReferencePixels(const std::string& path) {
+    std::string command = "convert '" + path + "' -auto-orient -depth 8 rgba:-";
+    FILE* pipe = popen(command.c_str(), "r");
+    Bytes out;
+    if (!pipe) return out;
+    uint8_t chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) out.insert(out.end(), chunk, chunk + got);
+    pclose(pipe);
+    return out;
+}
+
+class TempDir {
+public:
+    TempDir() : path_(fs::temp_directory_path() / ("zynor_image_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)))) {
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string Write(const std::string& name, const Bytes& bytes) const {
+        std::string file = (path_ / name).string();
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return file;
+    }
+    std::string Path() const { return path_.string(); }
+private:
+    fs::path path_;
+};
+
+bool Decodes(const Bytes& bytes) {
+    ImageRecord record;
+    bool ok = DecodeImage(bytes.data(), bytes.size(), &record);
+    bool pixels = record.pixels != nullptr;
+    ReleaseImage(&record);
+    return ok && pixels;
+}
+
+class RealImageTest : public ::testing::TestWithParam<RealImage> {};
+
+TEST_P(RealImageTest, MatchesImageMagick) {
+    const RealImage& image = GetParam();
+    ASSERT_TRUE(fs::exists(image.path)) << image.path << " missing: run scripts/install-deps.sh";
+    ImageRecord record;
+    ASSERT_TRUE(LoadImageFile(&record, image.path.c_str()));
+    EXPECT_EQ(record.width, image.width);
+    EXPECT_EQ(record.height, image.height);
+    EXPECT_EQ(record.bitsPerPixel, image.bitsPerPixel);
+    EXPECT_EQ((record.flags & IMAGE_HAS_ALPHA) != 0, image.hasAlpha);
+    ASSERT_NE(record.pixels, nullptr);
+
+    Bytes reference = ReferencePixels(image.path);
+    ASSERT_EQ(reference.size(), size_t(image.width) * image.height * 4) << "ImageMagick could not read the file";
+    int worst = 0;
+    size_t worstAt = 0;
+    for (size_t i = 0; i < reference.size(); ++i) {
+        int diff = std::abs(int(record.pixels[i]) - int(reference[i]));
+        if (diff > worst) worst = diff, worstAt = i;
+    }
+    EXPECT_LE(worst, image.tolerance) << "pixel " << worstAt / 4 << " channel " << worstAt % 4;
+    ReleaseImage(&record);
+    EXPECT_EQ(record.pixels, nullptr);
+}
+
+TEST_P(RealImageTest, CutCopiesFail) {
+    const RealImage& image = GetParam();
+    Bytes whole = ReadBytes(image.path);
+    ASSERT_GT(whole.size(), 64u);
+    const size_t cuts[] = {0, 1, 2, 8, 17, 40, whole.size() / 4, whole.size() / 2,
+                           whole.size() - image.trailerBytes - 1};
+    for (size_t cut : cuts) {
+        Bytes part(whole.begin(), whole.begin() + cut);
+        EXPECT_FALSE(Decodes(part)) << "cut at " << cut << " of " << whole.size();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DebianFiles, RealImageTest, ::testing::ValuesIn(kRealImages),
+                         [](const auto& info) {
+                             std::string name = fs::path(info.param.path).filename().string();
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+// --- hostile headers: real files with one field rewritten ---
+
+uint32_t Crc32(const uint8_t* data, size_t size) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBE32(uint8_t* p, uint32_t v) { p[0] = v >> 24, p[1] = v >> 16, p[2] = v >> 8, p[3] = v; }
+void PutLE16(uint8_t* p, uint32_t v) { p[0] = v, p[1] = v >> 8; }
+void PutLE32(uint8_t* p, uint32_t v) { PutLE16(p, v), PutLE16(p + 2, v >> 16); }
+
+// IHDR sits right after the signature; its CRC covers type and data.
+Bytes PngWithSize(uint32_t width, uint32_t height) {
+    Bytes png = ReadBytes(kSdlSamples + "sample.png");
+    PutBE32(&png[16], width);
+    PutBE32(&png[20], height);
+    PutBE32(&png[29], Crc32(&png[12], 17));
+    return png;
+}
+
+Bytes JpegWithSize(uint32_t width, uint32_t height) {
+    Bytes jpeg = ReadBytes(kSdlSamples + "sample.jpg");
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = height >> 8, jpeg[i + 6] = height & 0xFF;
+            jpeg[i + 7] = width >> 8, jpeg[i + 8] = width & 0xFF;
+            break;
+        }
+    }
+    return jpeg;
+}
+
+Bytes BmpWith(size_t offset, uint32_t value) {
+    Bytes bmp = ReadBytes(kSdlSamples + "sample.bmp");
+    PutLE32(&bmp[offset], value);
+    return bmp;
+}
+
+Bytes TgaWithSize(uint32_t width, uint32_t height) {
+    Bytes tga = ReadBytes(kSdlSamples + "sample.tga");
+    PutLE16(&tga[12], width);
+    PutLE16(&tga[14], height);
+    return tga;
+}
+
+// palette.bmp has 24 palette entries; a pixel naming entry 200 points past them.
+Bytes BmpWithStrayIndex() {
+    Bytes bmp = ReadBytes(kSdlSamples + "palette.bmp");
+    bmp[234 + 5] = 200;
+    return bmp;
+}
+
+struct HostileCase {
+    const char* name;
+    Bytes (*make)();
+    bool decodes;
+};
+
+const HostileCase kHostile[] = {
+    {"png_sane_control", [] { return PngWithSize(23, 42); }, true},
+    {"png_huge_sides", [] { return PngWithSize(100000, 100000); }, false},
+    {"png_side_over_bound", [] { return PngWithSize(16385, 1); }, false},
+    {"png_total_over_bound", [] { return PngWithSize(16384, 16384); }, false},
+    {"jpeg_sane_control", [] { return JpegWithSize(23, 42); }, true},
+    {"jpeg_huge_sides", [] { return JpegWithSize(65000, 65000); }, false},
+    {"bmp_huge_width", [] { return BmpWith(18, 100000); }, false},
+    {"bmp_zero_width", [] { return BmpWith(18, 0); }, false},
+    {"bmp_most_negative_height", [] { return BmpWith(22, 0x80000000u); }, false},
+    {"bmp_top_down_control", [] { return BmpWith(22, uint32_t(-42)); }, true},
+    {"bmp_data_offset_past_end", [] { return BmpWith(10, 0xFFFFFF00u); }, false},
+    {"bmp_stray_palette_index", BmpWithStrayIndex, false},
+    {"tga_huge_sides", [] { return TgaWithSize(65535, 65535); }, false},
+    {"tga_more_pixels_than_data", [] { return TgaWithSize(230, 420); }, false},
+    {"text", [] { return Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'}; }, false},
+    {"gif_not_ours", [] { return ReadBytes(kSdlSamples + "palette.gif"); }, false},
+};
+
+TEST(ImageDecodeTest, HostileHeaders) {
+    for (const HostileCase& c : kHostile) {
+        Bytes bytes = c.make();
+        ASSERT_FALSE(bytes.empty()) << c.name;
+        EXPECT_EQ(Decodes(bytes), c.decodes) << c.name;
+    }
+}
+
+TEST(ImageDecodeTest, TopDownBmpHasTheSameRowsAsBottomUp) {
+    Bytes bottomUp = ReadBytes(kSdlSamples + "sample.bmp");
+    Bytes topDown = bottomUp;
+    PutLE32(&topDown[22], uint32_t(-42));
+    // flip the stored rows so that both files hold the same picture
+    const size_t rowBytes = 72, start = 138;
+    for (int y = 0; y < 42; ++y)
+        std::memcpy(&topDown[start + y * rowBytes], &bottomUp[start + (41 - y) * rowBytes], rowBytes);
+    ImageRecord a, b;
+    ASSERT_TRUE(DecodeImage(bottomUp.data(), bottomUp.size(), &a));
+    ASSERT_TRUE(DecodeImage(topDown.data(), topDown.size(), &b));
+    EXPECT_EQ(std::memcmp(a.pixels, b.pixels, 23 * 42 * 4), 0);
+    ReleaseImage(&a);
+    ReleaseImage(&b);
+}
+
+TEST(ImageDecodeTest, UnreadablePathsFail) {
+    TempDir dir;
+    const std::string empty = dir.Write("empty.png", {});
+    const std::string paths[] = {dir.Path() + "/missing.png", dir.Path(), empty, ""};
+    for (const std::string& path : paths) {
+        ImageRecord record;
+        std::memset(&record, 0xAB, sizeof record);
+        EXPECT_FALSE(LoadImageFile(&record, path.c_str())) << path;
+        EXPECT_EQ(record.pixels, nullptr) << path;
+    }
+    ImageRecord record;
+    EXPECT_FALSE(LoadImageFile(&record, nullptr));
+    EXPECT_FALSE(LoadImageFile(nullptr, empty.c_str()));
+}
+
+TEST(ImageDecodeTest, ReleaseTakesBackAndForgetsTheStore) {
+    ImageRecord record;
+    ASSERT_TRUE(LoadImageFile(&record, (kSdlSamples + "sample.png").c_str()));
+    ReleaseImage(&record);
+    EXPECT_EQ(record.pixels, nullptr);
+    ReleaseImage(&record);  // a second release has nothing to free
+    ReleaseImage(nullptr);
+}
+
+}  // namespace
