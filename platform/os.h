@@ -1,6 +1,7 @@
 // platform/os.h - clock, sleep, timer period, shared libraries, threads, a
 // recursive lock, the message box, the console key wait and processor
 // features. The only place besides the backends that talks to the OS.
+// Thread-safe unless noted; the virtual clock belongs to the thread that starts it.
 #pragma once
 
 #include <cstdint>
@@ -10,18 +11,34 @@
 namespace zyn::plat {
 
 // Millisecond tick; unsigned 32-bit, wraps. The headless backend may run it
-// on a virtual clock (see backend.h).
+// on a virtual clock (see backend.h). Differences of two ticks are taken
+// modulo 2^32: TickMs() - earlier is correct across the wrap.
 uint32_t TickMs();
 void BeginTimerPeriod(uint32_t ms);
 void EndTimerPeriod(uint32_t ms);
 void SleepMs(uint32_t ms);
 
+// Virtual clock, for deterministic runs. While it runs, TickMs returns the
+// virtual time; it moves only by AdvanceVirtualClock and by SleepMs on the
+// owning thread (which then returns at once). A tick read on the owning
+// thread that would repeat the previous read moves the clock 1 ms on, so a
+// loop that spins for the next millisecond never stalls. Other threads read
+// the same time and really sleep.
+void StartVirtualClock(uint32_t startMs);
+void StopVirtualClock();
+bool VirtualClockRunning();
+void AdvanceVirtualClock(uint32_t ms);
+
 // Shared libraries, asked for by their Windows names ("prog.dll"); mapped to
 // the platform's file name and searched in the working (game) folder, then in
-// the folder of the executable.
+// the folder of the executable. A name with a folder in it is used as given.
 using Module = void*;
 std::string ModuleFileName(const char* name);  // "prog.dll" -> "prog.so"
+// The paths LoadModule tries for a name, in order.
+std::string ModuleSearchPath(const char* name, int index);  // "" past the last
 Module LoadModule(const char* name);
+// Why the last LoadModule on this thread failed, naming the file looked for.
+const char* ModuleError();
 void* ModuleSymbol(Module module, const char* symbol);
 void FreeModule(Module module);
 std::string ExecutableFolder();
@@ -29,8 +46,8 @@ std::string ExecutableFolder();
 // One worker thread at a time is all the host needs; joinable.
 using ThreadFn = void (*)(void* arg);
 struct Thread;
-Thread* StartThread(ThreadFn fn, void* arg);
-void JoinThread(Thread* thread);  // waits and frees
+Thread* StartThread(ThreadFn fn, void* arg);  // null when no thread could start
+void JoinThread(Thread* thread);  // waits and frees; null is ignored
 
 class RecursiveLock {
 public:
@@ -45,8 +62,12 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The message box of the selected backend (headless: standard error).
+// The message box of the selected backend (headless: standard error). One
+// OK button; returns when the user has dismissed it.
 void ShowMessageBox(const char* text, const char* caption);
+// Backends install their own box; null restores standard error.
+using MessageBoxHandler = void (*)(const char* text, const char* caption);
+void SetMessageBoxHandler(MessageBoxHandler handler);
 
 // Waits for one key press on the console without echo; returns at once when
 // standard input is not a terminal.
@@ -56,7 +77,7 @@ struct CpuFeatures {
     int processorType = 586;  // 386 and 486 mean no MMX
     bool mmx = false;
     bool sse2 = false;
-    bool avx2 = false;
+    bool avx2 = false;        // only when the OS saves the wide registers
 };
 const CpuFeatures& GetCpuFeatures();
 

@@ -1,0 +1,41 @@
+// platform/driver.h - what a backend provides: native events, native
+// windows, the cursor and the run's end. Shared platform code calls it; a
+// backend moves bytes and events and keeps no bookkeeping of its own.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/backend.h"
+#include "platform/window.h"
+
+namespace zyn::plat {
+
+struct WindowObject;
+struct CursorObject;
+
+enum WindowChange : uint32_t {
+    kChangeTitle = 1, kChangeGeometry = 2, kChangeVisibility = 4, kChangeIcon = 8,
+};
+
+class Driver {
+public:
+    virtual ~Driver() = default;
+    virtual bool Start(const BackendOptions& options) = 0;
+    virtual void Stop() = 0;
+    // Turns waiting native events into messages (native_events.h).
+    virtual void PumpEvents() {}
+    // Blocks until a native event may be waiting, at most timeoutMs.
+    virtual void WaitEvents(uint32_t timeoutMs) = 0;
+    virtual void FrameDone() {}
+    virtual bool OpenWindow(WindowObject& window) = 0;
+    virtual void CloseWindow(WindowObject& window) = 0;
+    virtual void WindowChanged(WindowObject& /*window*/, uint32_t /*changes*/) {}
+    virtual void ShowCursorShape(Cursor /*cursor*/) {}   // null hides
+    virtual void ReleaseCursor(CursorObject& /*cursor*/) {}  // before a made cursor goes
+    virtual void WarpCursor(int /*screenX*/, int /*screenY*/) {}
+};
+
+// The running backend's driver; null before StartBackend.
+Driver* ActiveDriver();
+
+}  // namespace zyn::plat
