@@ -1,0 +1,33 @@
+// cache/fonts.h - the font part of the resource cache: CacheFont, the two
+// font readers, the shutdown flush and the console font. Main thread only.
+// Records live in the cache's font table until FlushFontCache.
+#pragma once
+
+#include <zynor/font.h>
+
+namespace zyn {
+
+// Never null: a font that fails to load stays in the table with its name.
+BitmapFont* CacheFont(const char* path);
+
+// Font file of the record's name ("ZYN_Font_v1" or "ZYN_Font_v2"). On false
+// the record holds its name only.
+bool ReadFontFile(BitmapFont* font);
+
+// Text descriptor naming a marker image; glyphs cut from the image. On false
+// the record holds its name only.
+bool ReadFontDescriptor(BitmapFont* font, const char* path);
+
+// Shutdown: logs "-Bitmap HW Cache flush\n", releases leftover bitmap names,
+// then every font's glyph stores, name and description.
+void FlushFontCache();
+
+// The font of the console and the frame-rate overlay: the first cached font,
+// or null before any font is cached.
+BitmapFont* ConsoleFont();
+
+// Releases the glyph stores and the description of one record and zeroes
+// everything but its name.
+void ClearFontRecord(BitmapFont* font);
+
+}  // namespace zyn
