@@ -4,6 +4,7 @@
 #pragma once
 
 #include <zynor/font.h>
+#include <zynor/image_tool.h>
 
 namespace zyn {
 
@@ -17,6 +18,8 @@ bool ReadFontFile(BitmapFont* font);
 // Text descriptor naming a marker image; glyphs cut from the image. On false
 // the record holds its name only.
 bool ReadFontDescriptor(BitmapFont* font, const char* path);
+// The same with a decoder given by the caller (tests, fuzzing).
+bool ReadFontDescriptorWith(const ImageToolInterface* tool, BitmapFont* font, const char* path);
 
 // Shutdown: logs "-Bitmap HW Cache flush\n", releases leftover bitmap names,
 // then every font's glyph stores, name and description.

@@ -6,7 +6,7 @@
 
 #include "cache/fonts.h"
 #include "cache/fonts_format.h"
-#include "cache/fonts_store.h"
+#include "cache/cache.h"
 #include "host/log.h"
 
 namespace zyn {
@@ -80,7 +80,7 @@ Fault ReadDescription(ByteReader& in, BitmapFont* font) {
         if (!in.Bytes(&text[i], 1)) return Fault::truncated;
         if (text[i] != '\0') continue;
         if (i > 0) {
-            font->description = CopyText(text);
+            font->description = CopyName(text);
             if (!font->description) return Fault::noMemory;
         }
         return Fault::none;
@@ -104,7 +104,7 @@ Fault ReadGlyph(ByteReader& in, int version, Glyph* glyph) {
 
     const size_t words = size_t{width} * height;
     if (words * 4 > in.Remaining()) return Fault::truncated;
-    uint32_t* store = NewGlyphStore(words);
+    uint32_t* store = NewPixelStore(width, height);
     if (!store) return Fault::noMemory;
     glyph->surface.pixels = store;  // owned by the record from here on
     glyph->surface.hasAlpha = 1;

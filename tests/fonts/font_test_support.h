@@ -15,7 +15,7 @@
 #include <zynor/font.h>
 
 #include "cache/fonts.h"
-#include "cache/fonts_store.h"
+#include "cache/cache.h"
 
 namespace zyn::test {
 
@@ -104,10 +104,10 @@ private:
 
 // A record outside the cache's table, named like CacheFont names them.
 struct OwnedFont {
-    explicit OwnedFont(const std::string& path) { font.name = CopyText(path.c_str()); }
+    explicit OwnedFont(const std::string& path) { font.name = CopyName(path.c_str()); }
     ~OwnedFont() {
         ClearFontRecord(&font);
-        ReleaseText(font.name);
+        ReleaseName(font.name);
     }
     BitmapFont font{};
 };

@@ -1,0 +1,60 @@
+// cache/fonts.cpp - CacheFont, the console font and the font flush over the
+// cache's font table. Main thread only; a record, once named, keeps its
+// address and name until FlushFontCache.
+#include "cache/fonts.h"
+
+#include <cstring>
+
+#include "cache/cache.h"
+#include "cache/storage.h"
+#include "host/log.h"
+
+namespace zyn {
+
+void ClearFontRecord(BitmapFont* font) {
+    for (Glyph& glyph : font->glyphs) ReleasePixelStore(glyph.surface.pixels);
+    ReleaseName(font->description);
+    char* name = font->name;
+    std::memset(font, 0, sizeof *font);
+    font->name = name;
+}
+
+BitmapFont* CacheFont(const char* path) {
+    if (!path) return SpareRecord<BitmapFont>();
+    if (BitmapFont* found = FindFont(path)) return found;
+    BitmapFont* font = NextFontRecord(path);
+    if (IsSpareRecord(font)) return font;  // full table: stays empty, draws nothing
+
+    std::memset(font, 0, sizeof *font);
+    font->name = CopyName(path);
+    Log("..caching font '%s' ", path);
+    const bool loaded =
+        std::strstr(path, ".zft") ? ReadFontFile(font) : ReadFontDescriptor(font, path);
+    if (loaded) {
+        Log("(%dpx)\n", font->height);
+    } else {
+        ClearFontRecord(font);
+        Log("failed: bad or unfound file\n");
+    }
+    return font;
+}
+
+BitmapFont* ConsoleFont() {
+    CacheStorage& cache = GetCacheStorage();
+    return cache.fontCount > 0 ? &cache.fonts[0] : nullptr;
+}
+
+void FlushFontCache() {
+    Log("-Bitmap HW Cache flush\n");
+    ReleaseBitmapNames();
+    CacheStorage& cache = GetCacheStorage();
+    const int32_t inUse = cache.fontCount < 32 ? cache.fontCount : 32;
+    for (int32_t i = 0; i < inUse; ++i) {
+        BitmapFont& font = cache.fonts[i];
+        ClearFontRecord(&font);
+        ReleaseName(font.name);
+        font.name = nullptr;
+    }
+}
+
+}  // namespace zyn

@@ -1,0 +1,127 @@
+// cache/fonts_descriptor.cpp - ReadFontDescriptor: a three-line text file
+// naming an image whose bottom row marks the glyph cells. Codes outside
+// 0..255 consume their cell and store nothing; line ends are CR LF or LF.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <zynor/image_tool.h>
+
+#include "cache/fonts.h"
+#include "cache/cache.h"
+#include "cache/plugin.h"
+#include "cache/storage.h"
+#include "host/log.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr int kLineBytes = 512;
+constexpr int kLineChars = 510;  // fgets reads at most this many characters
+constexpr uint8_t kMarkerAlpha = 250;
+
+// Drops a trailing LF and then a trailing CR, whichever are there.
+void StripLineEnd(char* line) {
+    size_t length = std::strlen(line);
+    if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
+    if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
+}
+
+// The decimal number at the start of the next line, read as atoi reads it
+// but clamped to int32; a missing line gives 0.
+int64_t ReadNumberLine(FILE* file) {
+    char line[kLineBytes];
+    if (!std::fgets(line, kLineChars + 1, file)) return 0;
+    const long long value = std::strtoll(line, nullptr, 10);
+    if (value < INT32_MIN) return INT32_MIN;
+    if (value > INT32_MAX) return INT32_MAX;
+    return value;
+}
+
+// Copies columns [left, left + width) of every image row into the glyph and
+// prepares it; false when the glyph could not be made ready.
+bool CutGlyph(const ImageRecord& image, int32_t left, int32_t width, Glyph* glyph) {
+    Surface& s = glyph->surface;
+    s.width = width;
+    s.height = image.height;
+    s.hasAlpha = 1;
+    glyph->advance = static_cast<int16_t>(width);
+    glyph->xOffset = 0;
+    glyph->yOffset = 0;
+    bool stored = true;
+    if (width > 0) {
+        s.pixels = NewPixelStore(width, image.height);
+        stored = s.pixels != nullptr;
+        auto* out = reinterpret_cast<uint8_t*>(s.pixels);
+        for (int32_t y = 0; stored && y < image.height; ++y) {
+            const uint8_t* row = image.pixels + (size_t(y) * size_t(image.width) + size_t(left)) * 4;
+            std::memcpy(out + size_t(y) * size_t(width) * 4, row, size_t(width) * 4);
+        }
+    }
+    const PrepareHookFn prepare = PrepareHook();
+    const bool prepared = prepare && prepare(&s);
+    return stored && prepared;
+}
+
+}  // namespace
+
+bool ReadFontDescriptor(BitmapFont* font, const char* path) {
+    return ReadFontDescriptorWith(ImageTool(), font, path);
+}
+
+bool ReadFontDescriptorWith(const ImageToolInterface* tool, BitmapFont* font, const char* path) {
+    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    if (!file) return false;
+    char imagePath[kLineBytes];
+    ImageRecord image{};
+    if (!std::fgets(imagePath, kLineChars + 1, file) || !tool) {
+        std::fclose(file);
+        return false;
+    }
+    StripLineEnd(imagePath);
+    if (!tool->ImageLoad(&image, imagePath)) {
+        std::fclose(file);
+        return false;
+    }
+    const int64_t first = ReadNumberLine(file);
+    const int64_t last = ReadNumberLine(file);
+    std::fclose(file);
+    if (!image.pixels || image.width < 1 || image.height < 1) {
+        // A decoder that claims success without pixels gives nothing to cut.
+        if (image.pixels) tool->ImageRelease(&image);
+        return false;
+    }
+
+    ClearFontRecord(font);
+    const int32_t width = image.width;
+    const int32_t height = image.height;
+    font->height = height;
+    font->lineStep = height;
+    font->baseline = height - 2;
+    for (int i = 0; i < 256; ++i) font->charMap[i] = static_cast<uint8_t>(i);
+
+    const uint8_t* bottom = image.pixels + size_t(height - 1) * size_t(width) * 4;
+    int64_t code = first - 1;
+    int32_t segmentStart = 0;
+    bool haveGlyph = false;
+    bool failed = false;
+    for (int32_t m = 0; m < width; ++m) {
+        if (bottom[size_t(m) * 4 + 3] <= kMarkerAlpha) continue;
+        if (haveGlyph && code >= 0 && code <= 255)
+            failed |= !CutGlyph(image, segmentStart, m - segmentStart, &font->glyphs[code]);
+        segmentStart = m + 1;
+        ++code;
+        haveGlyph = true;
+        if (code > last || code > 255) break;
+    }
+    if (failed) Log("(something failed) ");
+
+    ImageRecord release{};
+    release.pixels = image.pixels;
+    tool->ImageRelease(&release);
+    return true;
+}
+
+}  // namespace zyn
