@@ -2,11 +2,16 @@
 // the frame step with its frame-rate count.
 #include "host/main_loop.h"
 
+#include <cstdio>
+
+#include "cache/fonts.h"
 #include "host/host_interface.h"
 #include "host/program.h"
 #include "host/window_state.h"
 #include "platform/os.h"
 #include "platform/window.h"
+#include "render/render.h"
+#include "render/text.h"
 
 namespace zyn {
 
@@ -34,6 +39,19 @@ Pump PumpMessages(int* exitCode) {
         plat::DispatchMessage(message);
     }
     return Pump::Done;
+}
+
+// The frame rate at the top left of the current target, in the console font.
+void DrawFrameRateOverlay() {
+    BitmapFont* font = ConsoleFont();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(rate.framesPerSecond));
+    SetColor(0, 0, 0, 1);
+    SetAlpha(1);
+    SetBlendMode(1, 0);
+    FillRect(0, 0, TextWidth(font, text), font ? font->height : 0);
+    SetBlendMode(2, 4);
+    DrawTextLayout(font, 0, 0, text);
 }
 
 }  // namespace
@@ -85,6 +103,7 @@ void FrameStep(int32_t deltaMs) {
             rate.frameCount = 0;
             rate.frameSeconds = 0.0f;
         }
+        if (rate.frameRateOverlay) DrawFrameRateOverlay();
     }
     plat::FrameDone();
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cache/cache.h"
+#include "cache/fonts.h"
 #include "host/host_interface.h"
 #include "host/log.h"
 #include "host/startup.h"
@@ -18,7 +19,7 @@ void ShutdownHost(int exitCode) {
     Log("-Sound Cache flush\n");
     FlushSoundCache();
     Log("-Shutdown Sound\n");
-    Log("-Bitmap HW Cache flush\n");
+    FlushFontCache();  // logs its own line
     Log("-Shutdown Graphics\n");
     Log("-Shutdown Core\n");
     std::fputs("<Press enter to exit>\n", stdout);

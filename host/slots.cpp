@@ -2,12 +2,19 @@
 // in the host table.
 #include "host/slots.h"
 
+#include "cache/cache.h"
+#include "cache/fonts.h"
 #include "render/render.h"
 #include "render/text.h"
 
 namespace zyn {
 
 void FillSubsystemSlots(HostInterface& table) {
+    table.CreateSurface = &CreateSurface;
+    table.CacheBitmap = &CacheBitmap;
+    table.CacheSound = &CacheSound;
+    table.CacheFont = &CacheFont;
+    table.SelectFrame = &SelectFrame;
     table.SetRenderTarget = &SetRenderTarget;
     table.FillRect = &FillRect;
     table.SetBlendMode = &SetBlendMode;
