@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "host/log.h"
+#include "platform/os.h"
 #include "render/blitters.h"
-#include "render/cpu_check.h"
 #include "render/draw_state_access.h"
 
 namespace zyn {
@@ -19,7 +19,7 @@ namespace {
 bool HasMmx() {
     const char* forced = std::getenv("ZYNOR_NO_MMX");
     if (forced && std::strcmp(forced, "1") == 0) return false;
-    const RendererCpu& cpu = GetRendererCpu();
+    const plat::CpuFeatures& cpu = plat::GetCpuFeatures();
     if (cpu.processorType == 0) return true;
     if (cpu.processorType == 386 || cpu.processorType == 486) return false;
     return cpu.mmx;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "render/cpu_check.h"
+#include "platform/os.h"
 #include "render/draw_state_access.h"
 #include "render/kernels.h"
 
@@ -22,8 +22,8 @@ bool VectorPathAvailable(VectorPath path) {
     switch (path) {
     case VectorPath::scalar: return true;
 #if ZYNOR_X86_KERNELS
-    case VectorPath::sse2: return GetRendererCpu().sse2;
-    case VectorPath::avx2: return GetRendererCpu().avx2;
+    case VectorPath::sse2: return plat::GetCpuFeatures().sse2;
+    case VectorPath::avx2: return plat::GetCpuFeatures().avx2;
 #endif
     default: return false;
     }
