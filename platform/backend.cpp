@@ -11,6 +11,7 @@
 
 #include "platform/driver.h"
 #include "platform/message_queue.h"
+#include "platform/native_events.h"
 #include "platform/os.h"
 #include "platform/window.h"
 #include "platform/window_system.h"
@@ -151,6 +152,7 @@ void StopBackend() {
         run.driver.reset();
     }
     ResetMessageQueue();
+    ResetNativeInput();
     StopVirtualClock();
     run.framesDone = 0;
     run.closing = false;

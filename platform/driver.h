@@ -6,12 +6,14 @@
 #include <cstdint>
 
 #include "platform/backend.h"
+#include "platform/display.h"
 #include "platform/window.h"
 
 namespace zyn::plat {
 
 struct WindowObject;
 struct CursorObject;
+struct SurfaceObject;
 
 enum WindowChange : uint32_t {
     kChangeTitle = 1, kChangeGeometry = 2, kChangeVisibility = 4, kChangeIcon = 8,
@@ -33,6 +35,16 @@ public:
     virtual void ShowCursorShape(Cursor /*cursor*/) {}   // null hides
     virtual void ReleaseCursor(CursorObject& /*cursor*/) {}  // before a made cursor goes
     virtual void WarpCursor(int /*screenX*/, int /*screenY*/) {}
+    // Display: the screen switched to a mode (exclusive full screen over
+    // window) and back; false when the mode cannot be shown.
+    virtual bool SetScreenMode(const DisplayMode& /*mode*/, Window /*window*/) { return true; }
+    virtual void RestoreScreenMode() {}
+    // A copy into the primary surface: true when the backend shows it itself,
+    // false to have it copied into the primary's memory.
+    virtual bool ShowCopy(const SurfaceObject& /*src*/, const WinRect& /*srcRect*/, const WinRect& /*destScreen*/,
+                          const WinRect& /*clipScreen*/) {
+        return false;
+    }
 };
 
 // The running backend's driver; null before StartBackend.

@@ -41,6 +41,10 @@ void TrackCursor(WindowObject& w, int clientX, int clientY) {
 
 }  // namespace
 
+bool NativeKeyHeld(uint32_t vk) { return vk < 256 && tracking.keyDown[vk]; }
+
+void ResetNativeInput() { tracking = InputTracking{}; }
+
 void NativeKey(Window window, uint32_t vk, bool down, bool repeat, uint8_t typedChar) {
     if (!LiveWindow(window) || vk == 0 || vk > 254) return;
     // Alt, F10 and keys with Alt held are system keys, as the window system has them.

@@ -25,6 +25,11 @@ void NativeClientResized(Window window, int width, int height);
 void NativeClientMoved(Window window, int screenX, int screenY);
 void NativeCloseRequest(Window window);
 
+// Whether a key is held, as far as the reported events tell.
+bool NativeKeyHeld(uint32_t vk);
+// Forgets held keys and buttons (a new run).
+void ResetNativeInput();
+
 // Latin-1 bytes of UTF-8 text, at most outBytes - 1 of them, 0-terminated.
 int Utf8ToLatin1(const char* utf8, char* out, int outBytes);
 

@@ -39,6 +39,8 @@ struct ScreenState {
     int width = 1024;           // current mode (the desktop's unless one is set)
     int height = 768;
     int depth = 32;
+    bool desktop555 = false;    // a 16-bit desktop in 5-5-5
+    bool modeSet = false;       // a display mode is set (exclusive full screen)
 };
 
 struct WindowSystem {

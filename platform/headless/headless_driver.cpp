@@ -1,10 +1,16 @@
 // platform/headless/headless_driver.cpp - the in-memory backend: a desktop
-// of the size and depth asked for, windows without pixels on a screen, the
-// cursor as a position. Deterministic; main thread.
+// of the size and depth asked for, windows without pixels, the display
+// driver in memory with its failures, the input script played by frame and
+// PNG captures of what was presented. Deterministic; main thread.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
+#include "platform/display_system.h"
 #include "platform/driver.h"
+#include "platform/headless/capture.h"
+#include "platform/headless/headless_options.h"
 #include "platform/native_events.h"
 #include "platform/window_system.h"
 
@@ -14,34 +20,100 @@ namespace {
 class HeadlessDriver final : public Driver {
 public:
     bool Start(const BackendOptions& options) override {
+        config_ = ReadHeadlessConfig(options);
         ScreenState& screen = GetWindowSystem().screen;
         screen = ScreenState{};
-        if (const char* desktop = options.Extra("desktop")) {
-            int w = 0, h = 0, bpp = 0;
-            char tail = 0;
-            if (sscanf(desktop, "%dx%dx%d%c", &w, &h, &bpp, &tail) == 3 && w > 0 && h > 0 && w <= 16384 &&
-                h <= 16384 && bpp > 0 && bpp <= 32) {
-                screen.desktopWidth = w;
-                screen.desktopHeight = h;
-                screen.desktopDepth = bpp;
-            } else {
-                fprintf(stderr, "platform: bad value for --desktop: '%s' (want WxHxBPP, ignored)\n", desktop);
-            }
-        }
-        screen.width = screen.desktopWidth;
-        screen.height = screen.desktopHeight;
-        screen.depth = screen.desktopDepth;
+        screen.desktopWidth = screen.width = config_.desktopWidth;
+        screen.desktopHeight = screen.height = config_.desktopHeight;
+        screen.desktop555 = config_.desktopDepth == 15;
+        screen.desktopDepth = screen.depth = screen.desktop555 ? 16 : config_.desktopDepth;
+        ConfigureDisplay(config_.display);
+        next_ = 0;
+        framesDone_ = 0;
+        presentsSeen_ = 0;
+        captureThisFrame_ = false;
         return true;
     }
-    void Stop() override {}
+
+    void Stop() override { ResetDisplaySystem(); }
     void WaitEvents(uint32_t) override {}
     bool OpenWindow(WindowObject&) override { return true; }
     void CloseWindow(WindowObject&) override {}
+
     void WarpCursor(int screenX, int screenY) override {
         // A moved pointer over a window is a mouse move there.
         Point client;
         if (Window w = WindowAtScreen(Point{screenX, screenY}, &client)) NativeMouseMove(w, client.x, client.y);
     }
+
+    void PumpEvents() override {
+        // Items wait for a window to act on.
+        Window w = MainWindow();
+        while (w && next_ < config_.script.size() && config_.script[next_].frame <= framesDone_ + 1) {
+            Play(config_.script[next_++], w);
+            w = MainWindow();
+        }
+    }
+
+    void FrameDone() override {
+        ++framesDone_;
+        const bool presented = PresentCount() != presentsSeen_;
+        presentsSeen_ = PresentCount();
+        const bool wanted = config_.captureAll || config_.captureFrames.count(framesDone_) || captureThisFrame_;
+        captureThisFrame_ = false;
+        if (wanted && presented) Capture();
+    }
+
+private:
+    void Play(const ScriptItem& item, Window w) {
+        switch (item.op) {
+        case ScriptOp::KeyDown:
+        case ScriptOp::KeyRepeat: {
+            const int ch = item.typedChar >= 0 ? item.typedChar : UsLayoutChar(item.vk, NativeKeyHeld(VK_SHIFT));
+            NativeKey(w, item.vk, true, item.op == ScriptOp::KeyRepeat, static_cast<uint8_t>(ch));
+            break;
+        }
+        case ScriptOp::KeyUp: NativeKey(w, item.vk, false, false, 0); break;
+        case ScriptOp::Type: NativeText(w, item.text.c_str()); break;
+        case ScriptOp::Move: NativeMouseMove(w, item.b, item.c); break;
+        case ScriptOp::Press: NativeMouseButton(w, item.a, true, item.b, item.c); break;
+        case ScriptOp::Release: NativeMouseButton(w, item.a, false, item.b, item.c); break;
+        case ScriptOp::Activate: NativeFocus(w, true); break;
+        case ScriptOp::Deactivate: NativeFocus(w, false); break;
+        case ScriptOp::Minimize: NativeMinimized(w); break;
+        case ScriptOp::Restore: NativeRestored(w); break;
+        case ScriptOp::Resize: NativeClientResized(w, item.b, item.c); break;
+        case ScriptOp::Close: NativeCloseRequest(w); break;
+        case ScriptOp::SysCommand: PostMessage(w, WM_SYSCOMMAND, static_cast<WParam>(item.a), 0); break;
+        case ScriptOp::LoseBack: LoseSurfaces(false, true); break;
+        case ScriptOp::LosePrimary: LoseSurfaces(true, false); break;
+        case ScriptOp::Capture: captureThisFrame_ = true; break;
+        }
+    }
+
+    // The window's client area, or the whole screen in full screen.
+    void Capture() {
+        const SurfaceObject* primary = PrimarySurface();
+        if (!primary) return;
+        WinRect r{0, 0, primary->width, primary->height};
+        const WindowObject* w = LiveWindow(MainWindow());
+        if (!GetWindowSystem().screen.modeSet && w) {
+            const WinRect c = ClientRectOnScreen(*w);
+            r = WinRect{std::max(c.left, 0), std::max(c.top, 0), std::min(c.right, primary->width),
+                        std::min(c.bottom, primary->height)};
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(config_.captureDir, ec);
+        char name[32];
+        snprintf(name, sizeof name, "frame_%05d.png", framesDone_);
+        WriteSurfacePng(*primary, r, (std::filesystem::path(config_.captureDir) / name).string());
+    }
+
+    HeadlessConfig config_;
+    size_t next_ = 0;
+    int framesDone_ = 0;
+    int presentsSeen_ = 0;
+    bool captureThisFrame_ = false;
 };
 
 }  // namespace

@@ -1,15 +1,380 @@
-// platform/sdl/sdl_driver.cpp - the SDL2 backend: a real window, its input
-// and the message box. Main thread.
+// platform/sdl/sdl_driver.cpp - the SDL2 backend: real windows with a
+// renderer each, SDL events to native events, cursors and icons from our
+// pixels, full-screen modes, and presentation of the back surface as a
+// streaming texture stretched into the client area. Main thread.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
+#include "platform/cursor_icon.h"
+#include "platform/display_system.h"
 #include "platform/driver.h"
+#include "platform/native_events.h"
+#include "platform/os.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/window_system.h"
+
+struct zyn::plat::NativeWindow {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    uint32_t textureFormat = 0;
+};
 
 namespace zyn::plat {
+namespace {
 
-// The SDL window and input are not in yet: asking for this backend fails
-// cleanly and the run can use --platform headless.
-std::unique_ptr<Driver> CreateSdlDriver() { return nullptr; }
+void SdlMessageBox(const char* text, const char* caption) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption ? caption : "", text ? text : "", nullptr) != 0) {
+        fprintf(stderr, "[%s] %s", caption ? caption : "", text ? text : "");
+    }
+}
+
+Window WindowOf(uint32_t sdlWindowId) {
+    SDL_Window* sdl = SDL_GetWindowFromID(sdlWindowId);
+    if (!sdl) return nullptr;
+    return LiveWindow(static_cast<WindowObject*>(SDL_GetWindowData(sdl, "zyn")));
+}
+
+uint32_t TextureFormatFor(const PixelFormat& f) {
+    switch (f.bitsPerPixel) {
+    case 32: return SDL_PIXELFORMAT_ARGB8888;
+    case 24: return SDL_PIXELFORMAT_BGR24;  // blue, green, red in memory
+    case 16: return f.greenMask == 0x03E0u ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+    default: return 0;
+    }
+}
+
+SDL_Rect ToSdl(const WinRect& r, int dx, int dy) {
+    return SDL_Rect{r.left - dx, r.top - dy, r.right - r.left, r.bottom - r.top};
+}
+
+// Enter, Backspace, Tab and Escape type control characters; SDL sends no text for them.
+uint8_t ControlCharFor(uint32_t vk, uint16_t mod) {
+    if (mod & (KMOD_CTRL | KMOD_ALT)) return 0;
+    switch (vk) {
+    case VK_RETURN: return '\r';
+    case VK_BACK: return '\b';
+    case VK_TAB: return '\t';
+    case VK_ESCAPE: return 27;
+    default: return 0;
+    }
+}
+
+SDL_SystemCursor SdlCursorFor(uint32_t id) {
+    switch (id) {
+    case IDC_IBEAM: return SDL_SYSTEM_CURSOR_IBEAM;
+    case IDC_WAIT: return SDL_SYSTEM_CURSOR_WAIT;
+    case IDC_CROSS: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case IDC_SIZENWSE: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case IDC_SIZENESW: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case IDC_SIZEWE: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case IDC_SIZENS: return SDL_SYSTEM_CURSOR_SIZENS;
+    case IDC_SIZEALL: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case IDC_NO: return SDL_SYSTEM_CURSOR_NO;
+    default: return SDL_SYSTEM_CURSOR_ARROW;  // no up-arrow or help shapes in SDL
+    }
+}
+
+SDL_Surface* SurfaceFromPixels(const uint32_t* pixels, int width, int height) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32, width * 4,
+                                              SDL_PIXELFORMAT_ARGB8888);
+}
+
+class SdlDriver final : public Driver {
+public:
+    bool Start(const BackendOptions&) override {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            fprintf(stderr, "platform: SDL video did not start: %s\n", SDL_GetError());
+            return false;
+        }
+        ScreenState& screen = GetWindowSystem().screen;
+        screen = ScreenState{};
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            screen.desktopWidth = screen.width = desktop.w;
+            screen.desktopHeight = screen.height = desktop.h;
+            const int bytes = SDL_BYTESPERPIXEL(desktop.format);
+            screen.desktopDepth = screen.depth = bytes >= 2 && bytes <= 4 ? bytes * 8 : 32;
+            screen.desktop555 = SDL_PIXELTYPE(desktop.format) == SDL_PIXELTYPE_PACKED16 &&
+                                SDL_BITSPERPIXEL(desktop.format) == 15;
+        }
+        DisplaySetup setup;
+        setup.modes = ListModes();
+        ConfigureDisplay(setup);
+        SetMessageBoxHandler(SdlMessageBox);
+        SDL_StartTextInput();
+        return true;
+    }
+
+    void Stop() override {
+        ResetDisplaySystem();
+        for (CursorObject* c : madeCursors_) ReleaseCursor(*c);
+        madeCursors_.clear();
+        SetMessageBoxHandler(nullptr);
+        SDL_StopTextInput();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    void WaitEvents(uint32_t timeoutMs) override { SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs)); }
+
+    bool OpenWindow(WindowObject& w) override {
+        const WinRect c = ClientRectOnScreen(w);
+        uint32_t flags = SDL_WINDOW_HIDDEN;
+        if (w.style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
+        if (w.style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
+        auto native = std::make_unique<NativeWindow>();
+        native->window = SDL_CreateWindow(w.title.c_str(), c.left, c.top, std::max(1, c.right - c.left),
+                                          std::max(1, c.bottom - c.top), flags);
+        if (!native->window) {
+            fprintf(stderr, "platform: SDL window not made: %s\n", SDL_GetError());
+            return false;
+        }
+        native->renderer = SDL_CreateRenderer(native->window, -1, 0);
+        if (!native->renderer) native->renderer = SDL_CreateRenderer(native->window, -1, SDL_RENDERER_SOFTWARE);
+        SDL_SetWindowData(native->window, "zyn", &w);
+        w.native = native.release();
+        return true;
+    }
+
+    void CloseWindow(WindowObject& w) override {
+        NativeWindow* n = w.native;
+        if (!n) return;
+        if (fullscreen_ == &w) fullscreen_ = nullptr;
+        if (n->texture) SDL_DestroyTexture(n->texture);
+        if (n->renderer) SDL_DestroyRenderer(n->renderer);
+        SDL_DestroyWindow(n->window);
+        delete n;
+        w.native = nullptr;
+    }
+
+    void WindowChanged(WindowObject& w, uint32_t changes) override {
+        NativeWindow* n = w.native;
+        if (!n) return;
+        if (changes & kChangeTitle) SDL_SetWindowTitle(n->window, w.title.c_str());
+        if ((changes & kChangeGeometry) && fullscreen_ != &w) {
+            const WinRect c = ClientRectOnScreen(w);
+            SDL_SetWindowPosition(n->window, c.left, c.top);
+            SDL_SetWindowSize(n->window, std::max(1, c.right - c.left), std::max(1, c.bottom - c.top));
+        }
+        if (changes & kChangeVisibility) {
+            if (!w.visible) {
+                SDL_HideWindow(n->window);
+            } else {
+                SDL_ShowWindow(n->window);
+                const bool nativeMinimized = (SDL_GetWindowFlags(n->window) & SDL_WINDOW_MINIMIZED) != 0;
+                if (w.minimized && !nativeMinimized) SDL_MinimizeWindow(n->window);
+                if (!w.minimized && nativeMinimized) SDL_RestoreWindow(n->window);
+                SDL_RaiseWindow(n->window);
+            }
+        }
+        if (changes & kChangeIcon) SetIcon(w);
+    }
+
+    void ShowCursorShape(Cursor cursor) override {
+        if (!cursor) {
+            SDL_ShowCursor(SDL_DISABLE);
+            return;
+        }
+        if (!cursor->native) {
+            SDL_Cursor* made = nullptr;
+            if (cursor->systemId) {
+                made = SDL_CreateSystemCursor(SdlCursorFor(cursor->systemId));
+            } else if (SDL_Surface* s = SurfaceFromPixels(cursor->pixels.data(), cursor->width, cursor->height)) {
+                made = SDL_CreateColorCursor(s, cursor->hotX, cursor->hotY);
+                SDL_FreeSurface(s);
+            }
+            if (!made) return;
+            cursor->native = made;
+            if (cursor->shared) madeCursors_.push_back(cursor);
+        }
+        SDL_SetCursor(static_cast<SDL_Cursor*>(cursor->native));
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+
+    void ReleaseCursor(CursorObject& cursor) override {
+        if (cursor.native) SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor.native));
+        cursor.native = nullptr;
+    }
+
+    void WarpCursor(int screenX, int screenY) override {
+        Point client;
+        Window w = WindowAtScreen(Point{screenX, screenY}, &client);
+        if (w && w->native) {
+            SDL_WarpMouseInWindow(w->native->window, client.x, client.y);
+        } else {
+            SDL_WarpMouseGlobal(screenX, screenY);
+        }
+    }
+
+    bool SetScreenMode(const DisplayMode& mode, Window window) override {
+        WindowObject* w = LiveWindow(window);
+        if (!w || !w->native) return false;
+        SDL_DisplayMode want{0, static_cast<int>(mode.width), static_cast<int>(mode.height), 0, nullptr};
+        SDL_DisplayMode closest{};
+        if (!SDL_GetClosestDisplayMode(0, &want, &closest)) return false;
+        SDL_SetWindowSize(w->native->window, static_cast<int>(mode.width), static_cast<int>(mode.height));
+        if (SDL_SetWindowDisplayMode(w->native->window, &closest) != 0 ||
+            SDL_SetWindowFullscreen(w->native->window, SDL_WINDOW_FULLSCREEN) != 0) {
+            fprintf(stderr, "platform: full screen %ux%u not set: %s\n", mode.width, mode.height, SDL_GetError());
+            return false;
+        }
+        fullscreen_ = w;
+        w->outer = WinRect{0, 0, static_cast<int>(mode.width), static_cast<int>(mode.height)};
+        return true;
+    }
+
+    void RestoreScreenMode() override {
+        if (fullscreen_ && fullscreen_->native) SDL_SetWindowFullscreen(fullscreen_->native->window, 0);
+        fullscreen_ = nullptr;
+    }
+
+    bool ShowCopy(const SurfaceObject& src, const WinRect& srcRect, const WinRect& destScreen,
+                  const WinRect& clipScreen) override {
+        WindowObject* w = fullscreen_ ? fullscreen_ : LiveWindow(MainWindow());
+        if (!w || !w->native || !w->native->renderer) return true;
+        NativeWindow& n = *w->native;
+        const uint32_t format = TextureFormatFor(src.format);
+        if (!format) return true;  // nothing to show at this depth
+        if (!n.texture || n.textureWidth != src.width || n.textureHeight != src.height || n.textureFormat != format) {
+            if (n.texture) SDL_DestroyTexture(n.texture);
+            n.texture = SDL_CreateTexture(n.renderer, format, SDL_TEXTUREACCESS_STREAMING, src.width, src.height);
+            n.textureWidth = src.width;
+            n.textureHeight = src.height;
+            n.textureFormat = format;
+            if (!n.texture) return true;
+        }
+        const SDL_Rect s = ToSdl(srcRect, 0, 0);
+        const uint8_t* first = src.store.data() + static_cast<size_t>(srcRect.top) * src.pitchBytes +
+                               static_cast<size_t>(srcRect.left) * src.format.BytesPerPixel();
+        SDL_UpdateTexture(n.texture, &s, first, src.pitchBytes);
+        // Client coordinates: the window's origin on the screen comes off.
+        const WinRect client = fullscreen_ ? WinRect{0, 0, 0, 0} : ClientRectOnScreen(*w);
+        const SDL_Rect d = ToSdl(destScreen, client.left, client.top);
+        const SDL_Rect clip = ToSdl(clipScreen, client.left, client.top);
+        SDL_RenderSetClipRect(n.renderer, nullptr);
+        SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(n.renderer);
+        SDL_RenderSetClipRect(n.renderer, &clip);
+        SDL_RenderCopy(n.renderer, n.texture, &s, &d);
+        SDL_RenderPresent(n.renderer);
+        return true;
+    }
+
+    void PumpEvents() override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Translate(e);
+    }
+
+private:
+    static std::vector<DisplayMode> ListModes() {
+        // Every size the display offers, at each depth we convert to.
+        std::vector<DisplayMode> sizes;
+        const int count = SDL_GetNumDisplayModes(0);
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode m{};
+            if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+            const bool dup = std::any_of(sizes.begin(), sizes.end(), [&](const DisplayMode& o) {
+                return o.width == static_cast<uint32_t>(m.w) && o.height == static_cast<uint32_t>(m.h);
+            });
+            if (!dup) sizes.push_back(DisplayMode{static_cast<uint32_t>(m.w), static_cast<uint32_t>(m.h), 0,
+                                                  static_cast<uint32_t>(m.refresh_rate)});
+        }
+        std::vector<DisplayMode> modes;
+        for (uint32_t bpp : {32u, 24u, 16u}) {
+            for (DisplayMode m : sizes) {
+                m.bitsPerPixel = bpp;
+                modes.push_back(m);
+            }
+        }
+        return modes;
+    }
+
+    void SetIcon(WindowObject& w) {
+        const Icon icon = w.bigIcon ? w.bigIcon : w.smallIcon;
+        if (!icon || icon->images.empty()) return;
+        // The largest image: window managers scale down well.
+        const auto& best = *std::max_element(icon->images.begin(), icon->images.end(),
+                                             [](const auto& a, const auto& b) { return a.width < b.width; });
+        if (SDL_Surface* s = SurfaceFromPixels(best.pixels.data(), best.width, best.height)) {
+            SDL_SetWindowIcon(w.native->window, s);
+            SDL_FreeSurface(s);
+        }
+    }
+
+    void Translate(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            Window w = WindowOf(e.key.windowID);
+            if (!w) w = GetActiveWindow();
+            const uint32_t vk = VirtualKeyFor(e.key.keysym);
+            if (!w || !vk) return;
+            const bool down = e.type == SDL_KEYDOWN;
+            NativeKey(w, vk, down, down && e.key.repeat, down ? ControlCharFor(vk, e.key.keysym.mod) : 0);
+            return;
+        }
+        case SDL_TEXTINPUT: {
+            Window w = WindowOf(e.text.windowID);
+            if (!w) w = GetActiveWindow();
+            if (w) NativeText(w, e.text.text);
+            return;
+        }
+        case SDL_MOUSEMOTION:
+            if (Window w = WindowOf(e.motion.windowID)) NativeMouseMove(w, e.motion.x, e.motion.y);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            Window w = WindowOf(e.button.windowID);
+            const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                             : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            if (w && button >= 0) NativeMouseButton(w, button, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            TranslateWindowEvent(e.window);
+            return;
+        default:
+            return;
+        }
+    }
+
+    void TranslateWindowEvent(const SDL_WindowEvent& e) {
+        Window w = WindowOf(e.windowID);
+        if (!w) return;
+        switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: NativeFocus(w, true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Leaving exclusive full screen takes the display's surfaces away.
+            if (GetWindowSystem().screen.modeSet) LoseSurfaces(true, true);
+            NativeFocus(w, false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED: NativeMinimized(w); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: NativeRestored(w); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (fullscreen_ != w) NativeClientResized(w, e.data1, e.data2);
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            if (fullscreen_ != w) NativeClientMoved(w, e.data1, e.data2);
+            break;
+        case SDL_WINDOWEVENT_CLOSE: NativeCloseRequest(w); break;
+        default: break;
+        }
+    }
+
+    WindowObject* fullscreen_ = nullptr;
+    std::vector<CursorObject*> madeCursors_;  // shared cursors given a native one this run
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> CreateSdlDriver() { return std::make_unique<SdlDriver>(); }
 
 }  // namespace zyn::plat

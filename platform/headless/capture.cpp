@@ -1,0 +1,45 @@
+// platform/headless/capture.cpp - surface pixels to an RGB PNG through
+// libpng's simplified writer.
+#include "platform/headless/capture.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace zyn::plat {
+
+bool WriteSurfacePng(const SurfaceObject& surface, const WinRect& r, const std::string& path) {
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    if (w <= 0 || h <= 0 || r.left < 0 || r.top < 0 || r.right > surface.width || r.bottom > surface.height) {
+        fprintf(stderr, "platform: nothing to capture into %s\n", path.c_str());
+        return false;
+    }
+    const int bpp = surface.format.BytesPerPixel();
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* in = surface.store.data() + static_cast<size_t>(r.top + y) * surface.pitchBytes +
+                            static_cast<size_t>(r.left) * bpp;
+        uint8_t* out = rgb.data() + static_cast<size_t>(y) * w * 3;
+        for (int x = 0; x < w; ++x, in += bpp, out += 3) {
+            const uint32_t p = DecodePixel(surface.format, in);
+            out[0] = static_cast<uint8_t>(p >> 16);
+            out[1] = static_cast<uint8_t>(p >> 8);
+            out[2] = static_cast<uint8_t>(p);
+        }
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), w * 3, nullptr)) {
+        fprintf(stderr, "platform: cannot write %s: %s\n", path.c_str(), image.message);
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zyn::plat

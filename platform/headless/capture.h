@@ -1,0 +1,15 @@
+// platform/headless/capture.h - writing what reached the screen as a PNG,
+// converted back from the display's pixel format. Main thread.
+#pragma once
+
+#include <string>
+
+#include "platform/display_system.h"
+
+namespace zyn::plat {
+
+// Writes the part r of the surface as an RGB PNG; false (with a line on
+// standard error) when the file cannot be written.
+bool WriteSurfacePng(const SurfaceObject& surface, const WinRect& r, const std::string& path);
+
+}  // namespace zyn::plat

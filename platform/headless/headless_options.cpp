@@ -1,0 +1,200 @@
+// platform/headless/headless_options.cpp - parsing of the headless run
+// options. Pure apart from reading the script file and the working folder.
+#include "platform/headless/headless_options.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace zyn::plat {
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, sep)) {
+        if (!part.empty()) parts.push_back(part);
+    }
+    return parts;
+}
+
+void Bad(const char* option, const std::string& value, const char* want) {
+    fprintf(stderr, "platform: bad value for --%s: '%s' (want %s, ignored)\n", option, value.c_str(), want);
+}
+
+bool ParseSize(const std::string& text, int* w, int* h, int* bpp, int* hz) {
+    char tail = 0;
+    *hz = 60;
+    const int n = sscanf(text.c_str(), "%dx%dx%d@%d%c", w, h, bpp, hz, &tail);
+    if (n != 3 && n != 4) return false;
+    return *w > 0 && *h > 0 && *w <= 16384 && *h <= 16384 && *hz >= 0 && *hz <= 1000;
+}
+
+bool ValidDepth(int bpp) { return bpp == 8 || bpp == 15 || bpp == 16 || bpp == 24 || bpp == 32; }
+
+std::vector<DisplayMode> DefaultModes(int desktopW, int desktopH) {
+    std::vector<DisplayMode> modes;
+    const int sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {desktopW, desktopH}};
+    for (uint32_t bpp : {32u, 24u, 16u}) {
+        for (const auto& s : sizes) {
+            const DisplayMode m{static_cast<uint32_t>(s[0]), static_cast<uint32_t>(s[1]), bpp, 60};
+            bool dup = false;
+            for (const DisplayMode& o : modes) dup |= o.width == m.width && o.height == m.height && o.bitsPerPixel == bpp;
+            if (!dup) modes.push_back(m);
+        }
+    }
+    return modes;
+}
+
+void AddLosses(const std::string& text, std::vector<ScriptItem>* script) {
+    // "back@5,primary@7,all@9"
+    for (const std::string& part : Split(text, ',')) {
+        const size_t at = part.find('@');
+        const std::string what = part.substr(0, at);
+        const int frame = at == std::string::npos ? 0 : atoi(part.c_str() + at + 1);
+        if (frame < 1 || (what != "back" && what != "primary" && what != "all")) {
+            Bad("lose", part, "back@FRAME, primary@FRAME or all@FRAME");
+            continue;
+        }
+        ScriptItem item;
+        item.frame = frame;
+        if (what != "primary") {
+            item.op = ScriptOp::LoseBack;
+            script->push_back(item);
+        }
+        if (what != "back") {
+            item.op = ScriptOp::LosePrimary;
+            script->push_back(item);
+        }
+    }
+}
+
+}  // namespace
+
+bool ParseFrameList(const std::string& text, int lastFrame, bool* all, std::set<int>* frames) {
+    if (text == "all") {
+        *all = true;
+        return true;
+    }
+    for (const std::string& part : Split(text, ',')) {
+        if (part == "last") {
+            if (lastFrame <= 0) return false;
+            frames->insert(lastFrame);
+            continue;
+        }
+        int a = 0, b = 0;
+        char tail = 0;
+        const int n = sscanf(part.c_str(), "%d-%d%c", &a, &b, &tail);
+        if (n == 1) b = a;
+        if ((n != 1 && n != 2) || a < 1 || b < a || b - a > 1000000) return false;
+        for (int f = a; f <= b; ++f) frames->insert(f);
+    }
+    return !frames->empty();
+}
+
+HeadlessConfig ReadHeadlessConfig(const BackendOptions& options) {
+    HeadlessConfig c;
+    if (const char* v = options.Extra("desktop")) {
+        int w, h, bpp, hz;
+        if (ParseSize(v, &w, &h, &bpp, &hz) && ValidDepth(bpp)) {
+            c.desktopWidth = w;
+            c.desktopHeight = h;
+            c.desktopDepth = bpp;
+        } else {
+            Bad("desktop", v, "WxHxBPP with BPP 8, 15, 16, 24 or 32");
+        }
+    }
+    c.display.modes = DefaultModes(c.desktopWidth, c.desktopHeight);
+    if (const char* v = options.Extra("modes")) {
+        std::vector<DisplayMode> modes;
+        bool ok = true;
+        for (const std::string& part : Split(v, ',')) {
+            int w, h, bpp, hz;
+            if (!ParseSize(part, &w, &h, &bpp, &hz) || bpp == 15 || !ValidDepth(bpp)) {
+                ok = false;
+                break;
+            }
+            modes.push_back(DisplayMode{static_cast<uint32_t>(w), static_cast<uint32_t>(h), static_cast<uint32_t>(bpp),
+                                        static_cast<uint32_t>(hz)});
+        }
+        if (ok) {
+            c.display.modes = modes;  // "none" or "" lists no mode at all
+        } else if (std::string(v) != "none") {
+            Bad("modes", v, "WxHxBPP[@HZ],... or none");
+        } else {
+            c.display.modes.clear();
+        }
+    }
+    if (const char* v = options.Extra("fail")) {
+        // "lock=0x887601C2@2,setmode,nodriver"
+        for (const std::string& part : Split(v, ',')) {
+            if (part == "nodriver") {
+                c.display.hasDriver = false;
+                continue;
+            }
+            DisplayFailure f;
+            const size_t eq = part.find('=');
+            const size_t at = part.find('@');
+            const std::string name = part.substr(0, std::min(eq, at));
+            bool ok = DisplayCallFromName(name, &f.call);
+            if (ok && eq != std::string::npos) {
+                const std::string code = part.substr(eq + 1, at == std::string::npos ? std::string::npos : at - eq - 1);
+                char* end = nullptr;
+                const unsigned long long n = strtoull(code.c_str(), &end, 0);
+                ok = !code.empty() && *end == '\0' && n <= 0xFFFFFFFFull && (n & 0x80000000ull);
+                f.code = DisplayCode(static_cast<uint32_t>(n));
+            }
+            if (ok && at != std::string::npos) {
+                f.nth = atoi(part.c_str() + at + 1);
+                ok = f.nth >= 1;
+            }
+            if (ok) {
+                c.display.failures.push_back(f);
+            } else {
+                Bad("fail", part, "CALL[=CODE][@NTH] with a negative CODE, or nodriver");
+            }
+        }
+    }
+    if (const char* v = options.Extra("pitch-pad")) {
+        char* end = nullptr;
+        const long n = strtol(v, &end, 10);
+        if (*v && *end == '\0' && n >= 0 && n <= 4096) {
+            c.display.pitchPadBytes = static_cast<int>(n);
+        } else {
+            Bad("pitch-pad", v, "0..4096 bytes");
+        }
+    }
+    if (const char* v = options.Extra("capture")) {
+        if (!ParseFrameList(v, options.frames, &c.captureAll, &c.captureFrames)) {
+            Bad("capture", v, "all, last or frame numbers like 1,5,10-20");
+        }
+    }
+    std::error_code ec;
+    const std::filesystem::path dir = options.Extra("capture-dir") ? options.Extra("capture-dir") : "capture";
+    c.captureDir = std::filesystem::absolute(dir, ec).string();
+    if (const char* v = options.Extra("script")) {
+        std::ifstream in(v, std::ios::binary);
+        if (in) {
+            std::stringstream text;
+            text << in.rdbuf();
+            auto items = ParseInputScript(text.str(), v);
+            c.script.insert(c.script.end(), items.begin(), items.end());
+        } else {
+            fprintf(stderr, "platform: cannot read the input script %s\n", v);
+        }
+    }
+    if (const char* v = options.Extra("input")) {
+        auto items = ParseInputScript(v, "--input");
+        c.script.insert(c.script.end(), items.begin(), items.end());
+    }
+    if (const char* v = options.Extra("lose")) AddLosses(v, &c.script);
+    std::stable_sort(c.script.begin(), c.script.end(),
+                     [](const ScriptItem& a, const ScriptItem& b) { return a.frame < b.frame; });
+    return c;
+}
+
+}  // namespace zyn::plat

@@ -1,0 +1,32 @@
+// platform/headless/headless_options.h - the headless backend's run options
+// read from BackendOptions: desktop, modes, failures, pitch padding, capture
+// and the input script. Main thread.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/display_system.h"
+#include "platform/headless/input_script.h"
+
+namespace zyn::plat {
+
+struct HeadlessConfig {
+    int desktopWidth = 1024;
+    int desktopHeight = 768;
+    int desktopDepth = 32;       // 15: 16 bits in 5-5-5
+    DisplaySetup display;
+    std::string captureDir;      // absolute
+    bool captureAll = false;
+    std::set<int> captureFrames;
+    std::vector<ScriptItem> script;
+};
+
+// Bad values are reported on standard error and left at their defaults.
+HeadlessConfig ReadHeadlessConfig(const BackendOptions& options);
+// "1,5,10-20", "all" or "last" (the frame limit); false when malformed.
+bool ParseFrameList(const std::string& text, int lastFrame, bool* all, std::set<int>* frames);
+
+}  // namespace zyn::plat

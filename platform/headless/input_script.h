@@ -1,0 +1,34 @@
+// platform/headless/input_script.h - the headless backend's script of input
+// and window events by frame number, parsed from text. Items of frame F are
+// played before frame F runs (frames count from 1). Main thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zyn::plat {
+
+enum class ScriptOp {
+    KeyDown, KeyRepeat, KeyUp, Type, Move, Press, Release, Activate, Deactivate,
+    Minimize, Restore, Resize, Close, SysCommand, LoseBack, LosePrimary, Capture,
+};
+
+struct ScriptItem {
+    int frame = 1;
+    ScriptOp op = ScriptOp::Close;
+    uint32_t vk = 0;
+    int typedChar = -1;      // key-down: -1 derives it from a US layout, 0 types nothing
+    int a = 0, b = 0, c = 0; // button, x, y / width, height / command
+    std::string text;        // Type: UTF-8
+    int line = 0;            // where it came from, for messages
+};
+
+// Parses items separated by new lines or ';'; "#" starts a comment. Bad
+// items are reported on standard error, with their line, and skipped.
+std::vector<ScriptItem> ParseInputScript(const std::string& text, const std::string& origin);
+// A virtual-key code from a number, a letter or digit, or a name (F1, UP, PGDN...).
+bool ParseVirtualKey(const std::string& token, uint32_t* vk);
+// The character a key types on a US keyboard; 0 when it types none.
+int UsLayoutChar(uint32_t vk, bool shift);
+
+}  // namespace zyn::plat
