@@ -9,11 +9,13 @@ namespace zyn {
 
 namespace {
 
-inline __m256i Pack565(__m256i p) {
-    const __m256i r = _mm256_and_si256(_mm256_srli_epi32(p, 8), _mm256_set1_epi32(0xF800));
-    const __m256i g = _mm256_and_si256(_mm256_srli_epi32(p, 5), _mm256_set1_epi32(0x07E0));
-    const __m256i b = _mm256_and_si256(_mm256_srli_epi32(p, 3), _mm256_set1_epi32(0x001F));
-    return _mm256_or_si256(_mm256_or_si256(r, g), b);
+// 0xAARRGGBB lanes -> 8 x RGB565 in each lane, with two multiply-adds: the
+// masked bytes B, G, R are weighted 1, 64, 2048, which puts the top 5, 6 and
+// 5 bits side by side three bits up (the products never overlap or saturate).
+inline __m256i Pack565x8(__m256i p) {
+    const __m256i masked = _mm256_and_si256(p, _mm256_set1_epi32(0x00F8FCF8));
+    const __m256i words = _mm256_maddubs_epi16(masked, _mm256_set1_epi32(0x00404001));  // B*1+G*64, R*64
+    return _mm256_madd_epi16(words, _mm256_set1_epi32(0x00200001));                    // + R*64*32
 }
 
 // Two 16-byte shuffle tables side by side, one per 128-bit lane.
@@ -37,8 +39,8 @@ void ConvertRow16Avx2(uint8_t* dst, const uint32_t* src, int32_t count) {
     int32_t x = 0;
     for (; x + 16 <= count; x += 16) {
         const __m256i* in = reinterpret_cast<const __m256i*>(src + x);
-        const __m256i lo = Pack565(_mm256_loadu_si256(in + 0));
-        const __m256i hi = Pack565(_mm256_loadu_si256(in + 1));
+        const __m256i lo = _mm256_srli_epi32(Pack565x8(_mm256_loadu_si256(in + 0)), 3);
+        const __m256i hi = _mm256_srli_epi32(Pack565x8(_mm256_loadu_si256(in + 1)), 3);
         // packus works per lane: put the four quads back in pixel order.
         const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 2 * x), words);

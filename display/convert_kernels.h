@@ -11,7 +11,7 @@ void ConvertRow16Scalar(uint8_t* dst, const uint32_t* src, int32_t count);
 
 // Defined only where compiled in (x86 builds).
 void ConvertRow24Ssse3(uint8_t* dst, const uint32_t* src, int32_t count);
-void ConvertRow16Sse2(uint8_t* dst, const uint32_t* src, int32_t count);
+void ConvertRow16Ssse3(uint8_t* dst, const uint32_t* src, int32_t count);
 void ConvertRow24Avx2(uint8_t* dst, const uint32_t* src, int32_t count);
 void ConvertRow16Avx2(uint8_t* dst, const uint32_t* src, int32_t count);
 

@@ -14,7 +14,7 @@ namespace {
 
 const ConvertKernels kScalar{"scalar", &ConvertRow24Scalar, &ConvertRow16Scalar};
 #if ZYNOR_CONVERT_X86
-const ConvertKernels kSsse3{"ssse3", &ConvertRow24Ssse3, &ConvertRow16Sse2};
+const ConvertKernels kSsse3{"ssse3", &ConvertRow24Ssse3, &ConvertRow16Ssse3};
 const ConvertKernels kAvx2{"avx2", &ConvertRow24Avx2, &ConvertRow16Avx2};
 #endif
 

@@ -1,5 +1,5 @@
-// display/convert_ssse3.cpp - 16-bit conversion with SSE2 and 24-bit with
-// SSSE3 byte shuffles, 16 pixels a step; the remainder goes to the scalar
+// display/convert_ssse3.cpp - 16- and 24-bit conversions with SSSE3
+// multiply-adds and byte shuffles, 16 pixels a step; the remainder goes to the scalar
 // code. Built with -mssse3 and used only when the processor offers it.
 #include <immintrin.h>
 
@@ -9,30 +9,31 @@ namespace zyn {
 
 namespace {
 
-// 0xAARRGGBB lanes -> RGB565 in the low 16 bits of each lane.
-inline __m128i Pack565(__m128i p) {
-    const __m128i r = _mm_and_si128(_mm_srli_epi32(p, 8), _mm_set1_epi32(0xF800));
-    const __m128i g = _mm_and_si128(_mm_srli_epi32(p, 5), _mm_set1_epi32(0x07E0));
-    const __m128i b = _mm_and_si128(_mm_srli_epi32(p, 3), _mm_set1_epi32(0x001F));
-    return _mm_or_si128(_mm_or_si128(r, g), b);
+// 0xAARRGGBB lanes -> 8 x RGB565 in each lane: the masked bytes B, G, R are
+// weighted 1, 64 and 2048 by two multiply-adds, which puts their top 5, 6 and
+// 5 bits side by side three bits up (the products never overlap or saturate).
+inline __m128i Pack565x8(__m128i p) {
+    const __m128i masked = _mm_and_si128(p, _mm_set1_epi32(0x00F8FCF8));
+    const __m128i words = _mm_maddubs_epi16(masked, _mm_set1_epi32(0x00404001));  // B*1+G*64, R*64
+    return _mm_madd_epi16(words, _mm_set1_epi32(0x00200001));                    // + R*64*32
 }
 
-// packs_epi32 saturates signed values: sign-extend the 16-bit words first so
-// that words of 0x8000 and above come through unchanged.
-inline __m128i PackWords(__m128i lo, __m128i hi) {
-    lo = _mm_srai_epi32(_mm_slli_epi32(lo, 16), 16);
-    hi = _mm_srai_epi32(_mm_slli_epi32(hi, 16), 16);
-    return _mm_packs_epi32(lo, hi);
+// packs_epi32 saturates signed values: the words are taken out sign-extended
+// so that those of 0x8000 and above come through unchanged.
+inline __m128i PackWords(__m128i lo8, __m128i hi8) {
+    lo8 = _mm_srai_epi32(_mm_slli_epi32(lo8, 13), 16);
+    hi8 = _mm_srai_epi32(_mm_slli_epi32(hi8, 13), 16);
+    return _mm_packs_epi32(lo8, hi8);
 }
 
 }  // namespace
 
-void ConvertRow16Sse2(uint8_t* dst, const uint32_t* src, int32_t count) {
+void ConvertRow16Ssse3(uint8_t* dst, const uint32_t* src, int32_t count) {
     int32_t x = 0;
     for (; x + 16 <= count; x += 16) {
         const __m128i* in = reinterpret_cast<const __m128i*>(src + x);
-        const __m128i w0 = PackWords(Pack565(_mm_loadu_si128(in + 0)), Pack565(_mm_loadu_si128(in + 1)));
-        const __m128i w1 = PackWords(Pack565(_mm_loadu_si128(in + 2)), Pack565(_mm_loadu_si128(in + 3)));
+        const __m128i w0 = PackWords(Pack565x8(_mm_loadu_si128(in + 0)), Pack565x8(_mm_loadu_si128(in + 1)));
+        const __m128i w1 = PackWords(Pack565x8(_mm_loadu_si128(in + 2)), Pack565x8(_mm_loadu_si128(in + 3)));
         __m128i* out = reinterpret_cast<__m128i*>(dst + 2 * x);
         _mm_storeu_si128(out + 0, w0);
         _mm_storeu_si128(out + 1, w1);
