@@ -13,7 +13,7 @@ void StopSound(int32_t) {}
 void SetSoundVolume(int32_t, float) {}
 int32_t SetSoundLooping(int32_t, bool) { return 0; }
 int32_t IsSoundActive(int32_t) { return 0; }
-bool SoundLoadHookFn(SoundEntry*) { return false; }
+bool MixerSoundLoader(SoundEntry*) { return false; }
 
 bool StartAudio() {
     Log("-Sound Init Error: audio not enabled.\n");

@@ -15,7 +15,7 @@ void SetSoundVolume(int32_t channel, float volume);
 int32_t SetSoundLooping(int32_t channel, bool loop);
 int32_t IsSoundActive(int32_t channel);
 // The cache's sound hook: false while audio is not enabled.
-bool SoundLoadHookFn(SoundEntry* sound);
+bool MixerSoundLoader(SoundEntry* sound);
 // Audio start-up: stores the mixer's table and opens the device; false when
 // the host runs without sound.
 bool StartAudio();

@@ -24,6 +24,7 @@ void PrintUsage() {
 int main(int argc, char** argv) {
     zyn::plat::BackendOptions options;
     std::vector<std::string> rest = zyn::plat::ParseBackendOptions(argc, argv, &options);
+    if (!rest.empty()) rest.erase(rest.begin());  // the program's own name
     for (const std::string& arg : rest) {
         if (arg == "--help" || arg == "-h") {
             PrintUsage();

@@ -44,7 +44,7 @@ int HostMain() {
     ReadConfig();
     Log("INIT ZYNOR (BUILD 00%d)\n", kBuildNumber);
     Log("-----------------------\n");
-    InstallCacheHooks(&PrepareSurface, &SoundLoadHookFn);
+    InstallCacheHooks(&PrepareSurface, &MixerSoundLoader);
 
     ProgInterface* prog = LoadProgramLibrary(plat::ModuleFileName("prog.dll").c_str());
     if (!prog) return kStartupFailedExitCode;
