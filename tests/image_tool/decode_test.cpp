@@ -38,7 +38,7 @@ const RealImage kRealImages[] = {
     {"/usr/share/doc/libpng-dev/examples/pngtest.png", 91, 69, 32, true, 0, 0},  // interlaced
     {"/usr/share/gitweb/static/git-logo.png", 72, 27, 8, false, 0, 0},            // palette
     {"/usr/share/gitweb/static/git-favicon.png", 16, 16, 2, false, 0, 0},         // 2-bit palette
-    {"/usr/share/icons/hicolor/16x16/apps/display-im6.q16.png", 16, 16, 64, true, 1, 0}  // 16 bits rounded to 8 by each its own way,
+    {"/usr/share/icons/hicolor/16x16/apps/display-im6.q16.png", 16, 16, 64, true, 1, 0},  // 16 bits rounded to 8 each its own way
     {kSdlSamples + "sample.jpg", 23, 42, 24, false, 0, 0},  // progressive
     {kSdlSamples + "sample.bmp", 23, 42, 24, false, 0, 0},
     {kSdlSamples + "palette.bmp", 23, 42, 8, false, 0, 0},
