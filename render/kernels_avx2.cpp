@@ -18,22 +18,23 @@ using V = __m256i;
 
 inline V Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
 inline void Store(uint32_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
-inline V FirstLanes(int32_t count) {
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+inline V FirstLanes(int64_t count) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(int32_t(count)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 inline V MaskedLoad(const uint32_t* p, V mask) { return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask); }
 inline void MaskedStore(uint32_t* p, V mask, V v) { _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, v); }
 
 // Pixels before the first 32-byte boundary of the destination; only worth
-// aligning for rows long enough to amortise the extra masked step.
-inline int32_t HeadPixels(const uint32_t* dst, int32_t n) {
-    if (n < 32) return 0;
-    return static_cast<int32_t>(((32 - (reinterpret_cast<uintptr_t>(dst) & 31)) & 31) / 4);
+// aligning for runs long enough to amortise the extra masked step.
+inline int64_t HeadPixels(const uint32_t* dst, int64_t n) {
+    if (n < 64) return 0;
+    return int64_t(((32 - (reinterpret_cast<uintptr_t>(dst) & 31)) & 31) / 4);
 }
 
+// One run of n pixels; Op works on eight at a time (masked lanes hold 0).
 template <class Op>
-void Row(uint32_t* d, const uint32_t* s, int32_t n, const Op& op) {
-    int32_t i = HeadPixels(d, n);
+void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op) {
+    int64_t i = HeadPixels(d, n);
     if (i > 0) {
         V m = FirstLanes(i);
         MaskedStore(d, m, op(MaskedLoad(s, m), MaskedLoad(d, m)));
@@ -45,55 +46,64 @@ void Row(uint32_t* d, const uint32_t* s, int32_t n, const Op& op) {
     }
 }
 
+// Rows that follow each other without a gap in both stores are one run.
 template <class Op>
 void Rows(const PixelRect& r, const Op& op) {
+    if (r.width == r.dstPitchWords && r.width == r.srcPitchWords) return Run(r.dst, r.src, int64_t{r.width} * r.height, op);
     uint32_t* d = r.dst;
     const uint32_t* s = r.src;
-    for (int32_t y = 0; y < r.height; ++y, d += r.dstPitchWords, s += r.srcPitchWords) Row(d, s, r.width, op);
+    for (int32_t y = 0; y < r.height; ++y, d += r.dstPitchWords, s += r.srcPitchWords) Run(d, s, r.width, op);
 }
 
-// Fills read no source; the same row shape with the destination alone.
+// Fills read no source: the destination stands in for it.
 template <class Op>
 void FillRows(uint32_t* d, int32_t pitchWords, int32_t w, int32_t h, const Op& op) {
-    for (int32_t y = 0; y < h; ++y, d += pitchWords) {
-        int32_t i = HeadPixels(d, w);
-        if (i > 0) {
-            V m = FirstLanes(i);
-            MaskedStore(d, m, op(MaskedLoad(d, m)));
-        }
-        for (; i + 8 <= w; i += 8) Store(d + i, op(Load(d + i)));
-        if (i < w) {
-            V m = FirstLanes(w - i);
-            MaskedStore(d + i, m, op(MaskedLoad(d + i, m)));
-        }
-    }
+    auto fillOp = [&op](V, V dst) { return op(dst); };
+    if (w == pitchWords) return Run(d, d, int64_t{w} * h, fillOp);
+    for (int32_t y = 0; y < h; ++y, d += pitchWords) Run(d, d, w, fillOp);
 }
 
-// 16-bit lanes [w, w, w, 0] per pixel: the alpha lane keeps the destination.
-inline V ColourWeights(uint32_t a255) {
-    return _mm256_set1_epi64x(static_cast<int64_t>(a255 | (a255 << 16) | (uint64_t{a255} << 32)));
-}
+// The channels in 16-bit lanes without shuffles: B and R from the even
+// bytes, G and A from the odd ones.
+inline V EvenBytes(V v) { return _mm256_and_si256(v, _mm256_set1_epi32(0x00FF00FF)); }
+inline V OddBytes(V v) { return _mm256_srli_epi16(v, 8); }
+inline V HighBytes(V v) { return _mm256_and_si256(v, _mm256_set1_epi32(int32_t(0xFF00FF00u))); }
 
-// Per-pixel weights (alpha * a255) >> 8 for the low and high pixel pairs of
-// each 128-bit lane, already spread over the colour lanes of that pair.
+// Weights per 16-bit lane: w on B and R, w on G and 0 on A, so that the
+// alpha lane keeps the destination.
+struct Weights {
+    V br, ga;
+};
+inline Weights ConstWeights(uint32_t a255) {
+    return {_mm256_set1_epi32(int32_t(a255 | a255 << 16)), _mm256_set1_epi32(int32_t(a255))};
+}
+// (alpha * a255) >> 8 per pixel; the alpha byte is spread to both 16-bit
+// lanes by a byte shuffle, which leaves the multiplier ports to the blend.
 struct PixelWeights {
-    V alphaLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, -1, -1, 7, -1, 7, -1, 7, -1, -1, -1,
-                                 3, -1, 3, -1, 3, -1, -1, -1, 7, -1, 7, -1, 7, -1, -1, -1);
-    V alphaHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, -1, -1, 15, -1, 15, -1, 15, -1, -1, -1,
-                                 11, -1, 11, -1, 11, -1, -1, -1, 15, -1, 15, -1, 15, -1, -1, -1);
     V scale;
-    explicit PixelWeights(uint32_t a255) : scale(_mm256_set1_epi16(static_cast<int16_t>(a255))) {}
-    V Lo(V s) const { return _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_shuffle_epi8(s, alphaLo), scale), 8); }
-    V Hi(V s) const { return _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_shuffle_epi8(s, alphaHi), scale), 8); }
+    Weights Of(V s) const {
+        const V spread = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1,
+                                          3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+        V br = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_shuffle_epi8(s, spread), scale), 8);
+        return {br, _mm256_and_si256(br, _mm256_set1_epi32(0xFFFF))};
+    }
 };
 
-// (s * w + d * (256 - w)) >> 8 on 16-bit lanes; the sum stays below 65281.
-inline V Mix16(V s16, V d16, V w) {
-    V inv = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s16, w), _mm256_mullo_epi16(d16, inv)), 8);
+// (s * w + d * (256 - w)) >> 8 per channel, written as (d * 256 + (s - d) * w) >> 8:
+// the true sum lies in 0..65280, so the 16-bit lanes may wrap on the way.
+inline V Mix(V s, V d, const Weights& w) {
+    V br = _mm256_mullo_epi16(_mm256_sub_epi16(EvenBytes(s), EvenBytes(d)), w.br);
+    br = _mm256_srli_epi16(_mm256_add_epi16(br, _mm256_slli_epi16(d, 8)), 8);
+    V ga = _mm256_mullo_epi16(_mm256_sub_epi16(OddBytes(s), OddBytes(d)), w.ga);
+    ga = HighBytes(_mm256_add_epi16(ga, HighBytes(d)));
+    return _mm256_or_si256(br, ga);
 }
-inline V Lo16(V v) { return _mm256_unpacklo_epi8(v, _mm256_setzero_si256()); }
-inline V Hi16(V v) { return _mm256_unpackhi_epi8(v, _mm256_setzero_si256()); }
+// (s * w) >> 8 per channel, 0 on alpha.
+inline V Scale(V s, const Weights& w) {
+    V br = _mm256_srli_epi16(_mm256_mullo_epi16(EvenBytes(s), w.br), 8);
+    V ga = HighBytes(_mm256_mullo_epi16(OddBytes(s), w.ga));
+    return _mm256_or_si256(br, ga);
+}
 
 struct AddOp {
     V operator()(V s, V d) const { return _mm256_adds_epu8(s, d); }
@@ -111,65 +121,66 @@ struct AlphaTestOp {
     }
 };
 struct BlendConstOp {
-    V w;
-    V operator()(V s, V d) const { return _mm256_packus_epi16(Mix16(Lo16(s), Lo16(d), w), Mix16(Hi16(s), Hi16(d), w)); }
+    Weights w;
+    V operator()(V s, V d) const { return Mix(s, d, w); }
 };
 struct BlendAlphaOp {
     PixelWeights weights;
-    V operator()(V s, V d) const {
-        return _mm256_packus_epi16(Mix16(Lo16(s), Lo16(d), weights.Lo(s)), Mix16(Hi16(s), Hi16(d), weights.Hi(s)));
-    }
+    V operator()(V s, V d) const { return Mix(s, d, weights.Of(s)); }
 };
-inline V Scale16(V s16, V w) { return _mm256_srli_epi16(_mm256_mullo_epi16(s16, w), 8); }
 struct ScaledAddConstOp {
-    V w;
-    V operator()(V s, V d) const {
-        return _mm256_adds_epu8(d, _mm256_packus_epi16(Scale16(Lo16(s), w), Scale16(Hi16(s), w)));
-    }
+    Weights w;
+    V operator()(V s, V d) const { return _mm256_adds_epu8(d, Scale(s, w)); }
 };
 struct ScaledAddAlphaOp {
     PixelWeights weights;
-    V operator()(V s, V d) const {
-        return _mm256_adds_epu8(d, _mm256_packus_epi16(Scale16(Lo16(s), weights.Lo(s)), Scale16(Hi16(s), weights.Hi(s))));
-    }
+    V operator()(V s, V d) const { return _mm256_adds_epu8(d, Scale(s, weights.Of(s))); }
 };
 struct FillOp {
     V colour;
     V operator()(V) const { return colour; }
 };
-// colour * w is the same for every pixel, so only the destination is multiplied.
+// The colour's products are the same for every pixel: only d is multiplied.
 struct BlendFillOp {
-    V colourTerm, inv;
-    V Mix(V d16) const { return _mm256_srli_epi16(_mm256_add_epi16(colourTerm, _mm256_mullo_epi16(d16, inv)), 8); }
-    V operator()(V d) const { return _mm256_packus_epi16(Mix(Lo16(d)), Mix(Hi16(d))); }
+    V colourBr, colourGa, invBr, invGa;
+    V operator()(V d) const {
+        V br = _mm256_add_epi16(colourBr, _mm256_mullo_epi16(EvenBytes(d), invBr));
+        V ga = _mm256_add_epi16(colourGa, _mm256_mullo_epi16(OddBytes(d), invGa));
+        return _mm256_or_si256(_mm256_srli_epi16(br, 8), HighBytes(ga));
+    }
 };
 
 void CopyRows(const PixelRect& r) {
+    if (r.width == r.dstPitchWords && r.width == r.srcPitchWords) {
+        std::memcpy(r.dst, r.src, size_t(r.width) * size_t(r.height) * 4);
+        return;
+    }
     uint32_t* d = r.dst;
     const uint32_t* s = r.src;
     for (int32_t y = 0; y < r.height; ++y, d += r.dstPitchWords, s += r.srcPitchWords)
-        std::memcpy(d, s, static_cast<size_t>(r.width) * 4);
+        std::memcpy(d, s, size_t(r.width) * 4);
 }
 void Add(const PixelRect& r) { Rows(r, AddOp{}); }
 void MaskCopy(const PixelRect& r) { Rows(r, MaskCopyOp{}); }
 void AlphaTest(const PixelRect& r) { Rows(r, AlphaTestOp{}); }
-void BlendConst(const PixelRect& r, uint32_t a255) { Rows(r, BlendConstOp{ColourWeights(a255)}); }
-void BlendAlpha(const PixelRect& r, uint32_t a255) { Rows(r, BlendAlphaOp{PixelWeights(a255)}); }
-void ScaledAddConst(const PixelRect& r, uint32_t a255) { Rows(r, ScaledAddConstOp{ColourWeights(a255)}); }
-void ScaledAddAlpha(const PixelRect& r, uint32_t a255) { Rows(r, ScaledAddAlphaOp{PixelWeights(a255)}); }
+void BlendConst(const PixelRect& r, uint32_t a255) { Rows(r, BlendConstOp{ConstWeights(a255)}); }
+void BlendAlpha(const PixelRect& r, uint32_t a255) { Rows(r, BlendAlphaOp{{_mm256_set1_epi16(int16_t(a255))}}); }
+void ScaledAddConst(const PixelRect& r, uint32_t a255) { Rows(r, ScaledAddConstOp{ConstWeights(a255)}); }
+void ScaledAddAlpha(const PixelRect& r, uint32_t a255) { Rows(r, ScaledAddAlphaOp{{_mm256_set1_epi16(int16_t(a255))}}); }
 void Fill(uint32_t* dst, int32_t pitchWords, int32_t w, int32_t h, uint32_t color) {
-    FillRows(dst, pitchWords, w, h, FillOp{_mm256_set1_epi32(static_cast<int32_t>(color))});
+    FillRows(dst, pitchWords, w, h, FillOp{_mm256_set1_epi32(int32_t(color))});
 }
 void BlendFill(uint32_t* dst, int32_t pitchWords, int32_t w, int32_t h, uint32_t color, uint32_t a255) {
-    V weights = ColourWeights(a255);
-    V colourTerm = _mm256_mullo_epi16(Lo16(_mm256_set1_epi32(static_cast<int32_t>(color))), weights);
-    V inv = _mm256_sub_epi16(_mm256_set1_epi16(256), weights);
-    FillRows(dst, pitchWords, w, h, BlendFillOp{colourTerm, inv});
+    const Weights wt = ConstWeights(a255);
+    const V c = _mm256_set1_epi32(int32_t(color)), c256 = _mm256_set1_epi16(256);
+    FillRows(dst, pitchWords, w, h,
+             BlendFillOp{_mm256_mullo_epi16(EvenBytes(c), wt.br), _mm256_mullo_epi16(OddBytes(c), wt.ga),
+                         _mm256_sub_epi16(c256, wt.br), _mm256_sub_epi16(c256, wt.ga)});
 }
 
 }  // namespace
 
-const BlitKernels kAvx2Kernels{"avx2",       CopyRows,       Add,  MaskCopy, AlphaTest, BlendConst,
-                                BlendAlpha,   ScaledAddConst, ScaledAddAlpha, Fill,      BlendFill};
+const BlitKernels kAvx2Kernels{"avx2",     CopyRows,       Add,  MaskCopy, AlphaTest, BlendConst,
+                               BlendAlpha, ScaledAddConst, ScaledAddAlpha, Fill,      BlendFill};
 
 }  // namespace zyn

@@ -1,6 +1,6 @@
 // render/kernels_sse2.cpp - the kernels four pixels at a time with SSE2, the
 // x86-64 baseline. The few pixels before the destination's 16-byte boundary
-// and after the last full vector of a row go through the scalar formulas.
+// and after the last full vector of a run go through the scalar formulas.
 #include <emmintrin.h>
 
 #include <cstdint>
@@ -18,43 +18,71 @@ using V = __m128i;
 inline V Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
 inline void Store(uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
 
-inline int32_t HeadPixels(const uint32_t* dst, int32_t n) {
+inline int64_t HeadPixels(const uint32_t* dst, int64_t n) {
     if (n < 16) return 0;
-    return static_cast<int32_t>(((16 - (reinterpret_cast<uintptr_t>(dst) & 15)) & 15) / 4);
+    return int64_t(((16 - (reinterpret_cast<uintptr_t>(dst) & 15)) & 15) / 4);
 }
 
-// Op::operator() works on four pixels, Op::One on one pixel.
+// Op::operator() works on four pixels, Op::One on one.
+template <class Op>
+void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op) {
+    int64_t i = 0;
+    for (int64_t head = HeadPixels(d, n); i < head; ++i) d[i] = op.One(s[i], d[i]);
+    for (; i + 4 <= n; i += 4) Store(d + i, op(Load(s + i), Load(d + i)));
+    for (; i < n; ++i) d[i] = op.One(s[i], d[i]);
+}
+
+// Rows that follow each other without a gap in both stores are one run.
 template <class Op>
 void Rows(const PixelRect& r, const Op& op) {
+    if (r.width == r.dstPitchWords && r.width == r.srcPitchWords) return Run(r.dst, r.src, int64_t{r.width} * r.height, op);
     uint32_t* d = r.dst;
     const uint32_t* s = r.src;
-    for (int32_t y = 0; y < r.height; ++y, d += r.dstPitchWords, s += r.srcPitchWords) {
-        int32_t n = r.width, i = 0;
-        for (int32_t head = HeadPixels(d, n); i < head; ++i) d[i] = op.One(s[i], d[i]);
-        for (; i + 4 <= n; i += 4) Store(d + i, op(Load(s + i), Load(d + i)));
-        for (; i < n; ++i) d[i] = op.One(s[i], d[i]);
-    }
+    for (int32_t y = 0; y < r.height; ++y, d += r.dstPitchWords, s += r.srcPitchWords) Run(d, s, r.width, op);
+}
+
+// Fills read no source: the destination stands in for it.
+template <class Op>
+void FillRows(uint32_t* d, int32_t pitchWords, int32_t w, int32_t h, const Op& op) {
+    if (w == pitchWords) return Run(d, d, int64_t{w} * h, op);
+    for (int32_t y = 0; y < h; ++y, d += pitchWords) Run(d, d, w, op);
 }
 
 inline V Select(V mask, V yes, V no) { return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no)); }
-inline V Lo16(V v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
-inline V Hi16(V v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
 
-// 16-bit lanes [w, w, w, 0] per pixel: the alpha lane keeps the destination.
-inline V ColourWeights(uint32_t a255) {
-    return _mm_set1_epi64x(static_cast<int64_t>(a255 | (a255 << 16) | (uint64_t{a255} << 32)));
+// The channels in 16-bit lanes without shuffles: B and R from the even
+// bytes, G and A from the odd ones.
+inline V EvenBytes(V v) { return _mm_and_si128(v, _mm_set1_epi32(0x00FF00FF)); }
+inline V OddBytes(V v) { return _mm_srli_epi16(v, 8); }
+inline V HighBytes(V v) { return _mm_and_si128(v, _mm_set1_epi32(int32_t(0xFF00FF00u))); }
+
+// Weights per 16-bit lane: w on B and R, w on G and 0 on A, so that the
+// alpha lane keeps the destination.
+struct Weights {
+    V br, ga;
+};
+inline Weights ConstWeights(uint32_t a255) { return {_mm_set1_epi32(int32_t(a255 | a255 << 16)), _mm_set1_epi32(int32_t(a255))}; }
+// (alpha * a255) >> 8 per pixel; scale holds a255 in every 16-bit lane.
+inline Weights PixelWeights(V s, V scale) {
+    V ga = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi32(s, 24), scale), 8);
+    return {_mm_or_si128(ga, _mm_slli_epi32(ga, 16)), ga};
 }
-// From a widened pixel pair: (alpha * a255) >> 8 on its colour lanes, 0 on alpha.
-inline V PairWeights(V pair16, V colourScale) {
-    V alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pair16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-    return _mm_srli_epi16(_mm_mullo_epi16(alpha, colourScale), 8);
+
+// (s * w + d * (256 - w)) >> 8 per channel, written as (d * 256 + (s - d) * w) >> 8:
+// the true sum lies in 0..65280, so the 16-bit lanes may wrap on the way.
+inline V Mix(V s, V d, const Weights& w) {
+    V br = _mm_mullo_epi16(_mm_sub_epi16(EvenBytes(s), EvenBytes(d)), w.br);
+    br = _mm_srli_epi16(_mm_add_epi16(br, _mm_slli_epi16(d, 8)), 8);
+    V ga = _mm_mullo_epi16(_mm_sub_epi16(OddBytes(s), OddBytes(d)), w.ga);
+    ga = HighBytes(_mm_add_epi16(ga, HighBytes(d)));
+    return _mm_or_si128(br, ga);
 }
-// (s * w + d * (256 - w)) >> 8 on 16-bit lanes; the sum stays below 65281.
-inline V Mix16(V s16, V d16, V w) {
-    V inv = _mm_sub_epi16(_mm_set1_epi16(256), w);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, w), _mm_mullo_epi16(d16, inv)), 8);
+// (s * w) >> 8 per channel, 0 on alpha.
+inline V Scale(V s, const Weights& w) {
+    V br = _mm_srli_epi16(_mm_mullo_epi16(EvenBytes(s), w.br), 8);
+    V ga = HighBytes(_mm_mullo_epi16(OddBytes(s), w.ga));
+    return _mm_or_si128(br, ga);
 }
-inline V Scale16(V s16, V w) { return _mm_srli_epi16(_mm_mullo_epi16(s16, w), 8); }
 
 struct AddOp {
     V operator()(V s, V d) const { return _mm_adds_epu8(s, d); }
@@ -70,40 +98,52 @@ struct AlphaTestOp {
 };
 struct BlendConstOp {
     uint32_t a255;
-    V w = ColourWeights(a255);
-    V operator()(V s, V d) const { return _mm_packus_epi16(Mix16(Lo16(s), Lo16(d), w), Mix16(Hi16(s), Hi16(d), w)); }
+    Weights w = ConstWeights(a255);
+    V operator()(V s, V d) const { return Mix(s, d, w); }
     uint32_t One(uint32_t s, uint32_t d) const { return px::Blend(s, d, a255); }
 };
 struct BlendAlphaOp {
     uint32_t a255;
-    V scale = ColourWeights(a255);
-    V operator()(V s, V d) const {
-        V s0 = Lo16(s), s1 = Hi16(s);
-        return _mm_packus_epi16(Mix16(s0, Lo16(d), PairWeights(s0, scale)), Mix16(s1, Hi16(d), PairWeights(s1, scale)));
-    }
+    V scale = _mm_set1_epi16(int16_t(a255));
+    V operator()(V s, V d) const { return Mix(s, d, PixelWeights(s, scale)); }
     uint32_t One(uint32_t s, uint32_t d) const { return px::Blend(s, d, px::PixelWeight(s, a255)); }
 };
 struct ScaledAddConstOp {
     uint32_t a255;
-    V w = ColourWeights(a255);
-    V operator()(V s, V d) const { return _mm_adds_epu8(d, _mm_packus_epi16(Scale16(Lo16(s), w), Scale16(Hi16(s), w))); }
+    Weights w = ConstWeights(a255);
+    V operator()(V s, V d) const { return _mm_adds_epu8(d, Scale(s, w)); }
     uint32_t One(uint32_t s, uint32_t d) const { return px::ScaledAdd(s, d, a255); }
 };
 struct ScaledAddAlphaOp {
     uint32_t a255;
-    V scale = ColourWeights(a255);
-    V operator()(V s, V d) const {
-        V s0 = Lo16(s), s1 = Hi16(s);
-        return _mm_adds_epu8(d, _mm_packus_epi16(Scale16(s0, PairWeights(s0, scale)), Scale16(s1, PairWeights(s1, scale))));
-    }
+    V scale = _mm_set1_epi16(int16_t(a255));
+    V operator()(V s, V d) const { return _mm_adds_epu8(d, Scale(s, PixelWeights(s, scale))); }
     uint32_t One(uint32_t s, uint32_t d) const { return px::ScaledAdd(s, d, px::PixelWeight(s, a255)); }
+};
+// The colour's products are the same for every pixel: only d is multiplied.
+struct BlendFillOp {
+    uint32_t colour, a255;
+    Weights w = ConstWeights(a255);
+    V c = _mm_set1_epi32(int32_t(colour)), c256 = _mm_set1_epi16(256);
+    V colourBr = _mm_mullo_epi16(EvenBytes(c), w.br), colourGa = _mm_mullo_epi16(OddBytes(c), w.ga);
+    V invBr = _mm_sub_epi16(c256, w.br), invGa = _mm_sub_epi16(c256, w.ga);
+    V operator()(V, V d) const {
+        V br = _mm_add_epi16(colourBr, _mm_mullo_epi16(EvenBytes(d), invBr));
+        V ga = _mm_add_epi16(colourGa, _mm_mullo_epi16(OddBytes(d), invGa));
+        return _mm_or_si128(_mm_srli_epi16(br, 8), HighBytes(ga));
+    }
+    uint32_t One(uint32_t, uint32_t d) const { return px::Blend(colour, d, a255); }
 };
 
 void CopyRows(const PixelRect& r) {
+    if (r.width == r.dstPitchWords && r.width == r.srcPitchWords) {
+        std::memcpy(r.dst, r.src, size_t(r.width) * size_t(r.height) * 4);
+        return;
+    }
     uint32_t* d = r.dst;
     const uint32_t* s = r.src;
     for (int32_t y = 0; y < r.height; ++y, d += r.dstPitchWords, s += r.srcPitchWords)
-        std::memcpy(d, s, static_cast<size_t>(r.width) * 4);
+        std::memcpy(d, s, size_t(r.width) * 4);
 }
 void Add(const PixelRect& r) { Rows(r, AddOp{}); }
 void MaskCopy(const PixelRect& r) { Rows(r, MaskCopyOp{}); }
@@ -112,30 +152,20 @@ void BlendConst(const PixelRect& r, uint32_t a255) { Rows(r, BlendConstOp{a255})
 void BlendAlpha(const PixelRect& r, uint32_t a255) { Rows(r, BlendAlphaOp{a255}); }
 void ScaledAddConst(const PixelRect& r, uint32_t a255) { Rows(r, ScaledAddConstOp{a255}); }
 void ScaledAddAlpha(const PixelRect& r, uint32_t a255) { Rows(r, ScaledAddAlphaOp{a255}); }
-
+// A plain store loop; it reads nothing.
 void Fill(uint32_t* dst, int32_t pitchWords, int32_t w, int32_t h, uint32_t color) {
-    V colour = _mm_set1_epi32(static_cast<int32_t>(color));
-    for (int32_t y = 0; y < h; ++y, dst += pitchWords) {
-        int32_t i = 0;
-        for (int32_t head = HeadPixels(dst, w); i < head; ++i) dst[i] = color;
-        for (; i + 4 <= w; i += 4) Store(dst + i, colour);
-        for (; i < w; ++i) dst[i] = color;
-    }
+    const V colour = _mm_set1_epi32(int32_t(color));
+    auto run = [&](uint32_t* d, int64_t n) {
+        int64_t i = 0;
+        for (int64_t head = HeadPixels(d, n); i < head; ++i) d[i] = color;
+        for (; i + 4 <= n; i += 4) Store(d + i, colour);
+        for (; i < n; ++i) d[i] = color;
+    };
+    if (w == pitchWords) return run(dst, int64_t{w} * h);
+    for (int32_t y = 0; y < h; ++y, dst += pitchWords) run(dst, w);
 }
 void BlendFill(uint32_t* dst, int32_t pitchWords, int32_t w, int32_t h, uint32_t color, uint32_t a255) {
-    V weights = ColourWeights(a255);
-    V colourTerm = _mm_mullo_epi16(Lo16(_mm_set1_epi32(static_cast<int32_t>(color))), weights);
-    V inv = _mm_sub_epi16(_mm_set1_epi16(256), weights);
-    auto mix = [&](V d16) { return _mm_srli_epi16(_mm_add_epi16(colourTerm, _mm_mullo_epi16(d16, inv)), 8); };
-    for (int32_t y = 0; y < h; ++y, dst += pitchWords) {
-        int32_t i = 0;
-        for (int32_t head = HeadPixels(dst, w); i < head; ++i) dst[i] = px::Blend(color, dst[i], a255);
-        for (; i + 4 <= w; i += 4) {
-            V d = Load(dst + i);
-            Store(dst + i, _mm_packus_epi16(mix(Lo16(d)), mix(Hi16(d))));
-        }
-        for (; i < w; ++i) dst[i] = px::Blend(color, dst[i], a255);
-    }
+    FillRows(dst, pitchWords, w, h, BlendFillOp{color, a255});
 }
 
 }  // namespace
