@@ -2,7 +2,14 @@
 // and mouse button index, values for the mouse position. Main thread.
 #include "host/input.h"
 
+#include <zynor/input.h>
+
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
+
+#include "host/window_state.h"
+#include "platform/window.h"
 
 namespace zyn {
 
@@ -14,6 +21,14 @@ bool InRange(int32_t index) { return index >= 0 && index < kInputCount; }
 InputState& GetInput() { return input; }
 
 void ClearInputArrays() { std::memset(&input, 0, sizeof input); }
+
+void ClearMouseButtons() {
+    for (int32_t index : {MOUSE_LEFT, MOUSE_RIGHT, MOUSE_MIDDLE}) input.inputStates[index] = 0;
+}
+
+void SetInputWord(uint32_t index, int32_t word) {
+    if (index < static_cast<uint32_t>(kInputCount)) input.inputStates[index] = word;
+}
 
 // Out-of-range indices read 0 and write nothing rather than touch memory
 // beyond the arrays.
@@ -30,9 +45,24 @@ void SetInputState(int32_t index, int32_t value) {
     if (InRange(index)) input.inputStates[index] = value;
 }
 
+// The logical values are added to the client origin unscaled; the move
+// makes the platform send a mouse move, which rewrites both values.
 int32_t SetInputValue(int32_t index, float value) {
-    if (InRange(index)) input.inputValues[index] = value;
+    if (!InRange(index)) return 0;
+    input.inputValues[index] = value;
+    if (index == MOUSE_X || index == MOUSE_Y) {
+        const Rect& client = GetWindowState().clientRect;
+        plat::SetCursorPos(TruncateToInt32(client.left + static_cast<double>(input.inputValues[MOUSE_X])),
+                           TruncateToInt32(client.top + static_cast<double>(input.inputValues[MOUSE_Y])));
+    }
     return 0;
+}
+
+int32_t TruncateToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    if (value <= -2147483648.0) return INT32_MIN;
+    if (value >= 2147483647.0) return INT32_MAX;
+    return static_cast<int32_t>(value);
 }
 
 }  // namespace zyn

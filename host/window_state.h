@@ -1,5 +1,6 @@
-// host/window_state.h - the window flags and client rectangle written by the
-// window procedure and read by the main loop, the frame step and presentation.
+// host/window_state.h - the window flags, the client rectangle, the host
+// window and its icon: written by the window procedure and display set-up,
+// read by the main loop, the frame step and presentation. Main thread.
 #pragma once
 
 #include <zynor/surface.h>
@@ -13,6 +14,7 @@ struct WindowState {
     bool windowVisible = true;
     Rect clientRect{0, 0, 0, 0};    // client area in screen pixels
     plat::Window hostWindow = nullptr;
+    plat::Icon windowIcon = nullptr;  // set on each new window at WM_CREATE
     // Set when the display was rebuilt: the old window's quit message is
     // swallowed once by the message pump.
     bool reinitPending = false;

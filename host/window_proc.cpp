@@ -1,0 +1,207 @@
+// host/window_proc.cpp - HostWindowProc: window messages become input state
+// words, mouse values, the program's character and button events, window
+// flags and refusals of system commands in full screen; and the cursor by
+// name. Main thread: the main loop dispatches every message here.
+#include "host/window_proc.h"
+
+#include <zynor/host.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "host/host_interface.h"
+#include "host/input.h"
+#include "host/program.h"
+#include "host/window_hooks.h"
+#include "host/window_state.h"
+
+namespace zyn {
+
+namespace {
+
+using namespace plat;
+
+WindowProcHooks hooks;
+
+uint32_t LowWord(uint64_t v) { return static_cast<uint32_t>(v & 0xFFFFu); }
+uint32_t HighWord(uint64_t v) { return static_cast<uint32_t>((v >> 16) & 0xFFFFu); }
+
+// x / ((client extent) / video extent), in this order, in double precision.
+double Scale(uint32_t client, int32_t from, int32_t to, int32_t video) {
+    const double value = client / ((static_cast<double>(to) - from) / video);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+void SendEvent(int32_t kind, int32_t word1, int32_t word2, int32_t word3) {
+    ProgInterface* prog = Program();
+    if (prog && prog->OnEvent) prog->OnEvent(ProgEvent{kind, word1, word2, word3});
+}
+
+bool ConsoleCapturing() {
+    const WindowProcHooks& hooks = GetWindowProcHooks();
+    return hooks.consoleCapturing && hooks.consoleCapturing();
+}
+
+bool IsConsoleEditKey(uint32_t vk) {
+    return vk == VK_F1 || vk == VK_UP || vk == VK_DOWN || vk == VK_BACK || vk == VK_RETURN;
+}
+
+bool IsConsoleAnyKey(uint32_t vk) { return vk == VK_PRIOR || vk == VK_NEXT || vk == VK_END || vk == VK_OEM_5; }
+
+void KeyDown(uint32_t vk) {
+    const WindowProcHooks& hooks = GetWindowProcHooks();
+    const bool capturing = ConsoleCapturing();
+    if (capturing && IsConsoleEditKey(vk)) {
+        if (hooks.consoleEditKey) hooks.consoleEditKey(vk);
+        return;
+    }
+    // While the console captures, the program does not see the key.
+    if (!capturing) SetInputWord(vk, 3);
+    if (IsConsoleAnyKey(vk) && hooks.consoleAnyKey) hooks.consoleAnyKey(vk);
+}
+
+void Character(WParam wParam) {
+    const uint8_t character = static_cast<uint8_t>(wParam & 0xFFu);
+    if (ConsoleCapturing()) {
+        if (const auto consoleChar = GetWindowProcHooks().consoleChar) consoleChar(character);
+        return;
+    }
+    SendEvent(EVENT_CHAR, character, 0, 0);
+}
+
+void MouseMove(LParam lParam) {
+    InputState& input = GetInput();
+    input.inputValues[MOUSE_X] = static_cast<float>(LogicalMouseX(LowWord(lParam)));
+    input.inputValues[MOUSE_Y] = static_cast<float>(LogicalMouseY(HighWord(lParam)));
+}
+
+// The handler sees the button's previous state word: the event goes first.
+void ButtonDown(int32_t button, LParam lParam) {
+    const int32_t x = TruncateToInt32(LogicalMouseX(LowWord(lParam)));
+    const int32_t y = TruncateToInt32(LogicalMouseY(HighWord(lParam)));
+    SendEvent(EVENT_MOUSE_DOWN, x, y, button);
+    SetInputWord(static_cast<uint32_t>(button), 3);
+}
+
+void Activate(WParam wParam) {
+    WindowState& state = GetWindowState();
+    state.windowActive = LowWord(wParam) != WA_INACTIVE && HighWord(wParam) == 0;
+    // Both wait for audio start-up, whether or not the device opened.
+    HostCore& core = GetHostCore();
+    if (!core.audioInterface) return;
+    if (core.table.suspendAudioWhenInactive) {
+        if (const auto setActive = GetWindowProcHooks().mixerSetActive) setActive(state.windowActive);
+    }
+    RefreshClientRect();
+}
+
+bool RefusedInFullScreen(WParam command) {
+    // The whole word is compared: the low four bits are not masked off.
+    return command == SC_SIZE || command == SC_MOVE || command == SC_MAXIMIZE || command == SC_MONITORPOWER;
+}
+
+}  // namespace
+
+WindowProcHooks& GetWindowProcHooks() { return hooks; }
+
+double LogicalMouseX(uint32_t clientX) {
+    const Rect& r = GetWindowState().clientRect;
+    return Scale(clientX, r.left, r.right, GetHostCore().table.videoWidth);
+}
+
+double LogicalMouseY(uint32_t clientY) {
+    const Rect& r = GetWindowState().clientRect;
+    return Scale(clientY, r.top, r.bottom, GetHostCore().table.videoHeight);
+}
+
+void RefreshClientRect() {
+    WindowState& state = GetWindowState();
+    if (!GetHostCore().table.windowed) {
+        state.clientRect = Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        return;
+    }
+    WinRect client;
+    if (!GetClientRect(state.hostWindow, &client)) return;  // no window yet: keep the last one
+    Point topLeft{client.left, client.top};
+    Point bottomRight{client.right, client.bottom};
+    ClientToScreen(state.hostWindow, &topLeft);
+    ClientToScreen(state.hostWindow, &bottomRight);
+    state.clientRect = Rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+intptr_t HostWindowProc(Window window, uint32_t message, WParam wParam, LParam lParam) {
+    WindowState& state = GetWindowState();
+    switch (message) {
+    case WM_CREATE: {
+        const LParam icon = reinterpret_cast<LParam>(state.windowIcon);
+        SendMessage(window, WM_SETICON, ICON_BIG, icon);
+        SendMessage(window, WM_SETICON, ICON_SMALL, icon);
+        break;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_MOVE:
+        RefreshClientRect();
+        return 0;
+    case WM_SIZE:
+        state.windowVisible = wParam != SIZE_MINIMIZED && wParam != SIZE_MAXHIDE;
+        RefreshClientRect();
+        break;
+    case WM_ACTIVATE:
+        Activate(wParam);
+        break;
+    case WM_ERASEBKGND:
+        return 1;  // the whole frame is presented every frame
+    case WM_SETCURSOR:
+        return 1;  // the shape stays what SetMouseCursor chose
+    case WM_SYSCOMMAND:
+        if (!GetHostCore().table.windowed && RefusedInFullScreen(wParam)) return 1;
+        break;
+    case WM_KEYDOWN:
+        KeyDown(static_cast<uint32_t>(wParam));
+        break;
+    case WM_KEYUP:
+        SetInputWord(static_cast<uint32_t>(wParam), 0);  // console open or not
+        break;
+    case WM_CHAR:
+        Character(wParam);
+        return 1;
+    case WM_MOUSEMOVE:
+        MouseMove(lParam);
+        break;
+    case WM_LBUTTONDOWN: ButtonDown(MOUSE_LEFT, lParam); break;
+    case WM_RBUTTONDOWN: ButtonDown(MOUSE_RIGHT, lParam); break;
+    case WM_MBUTTONDOWN: ButtonDown(MOUSE_MIDDLE, lParam); break;
+    case WM_LBUTTONUP: SetInputWord(MOUSE_LEFT, 0); break;
+    case WM_RBUTTONUP: SetInputWord(MOUSE_RIGHT, 0); break;
+    case WM_MBUTTONUP: SetInputWord(MOUSE_MIDDLE, 0); break;
+    default: break;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+void* SetMouseCursor(const char* name) {
+    struct Named {
+        const char* name;
+        uint32_t id;
+    };
+    static constexpr Named kCursors[] = {
+        {"ARROW", IDC_ARROW},         {"IBEAM", IDC_IBEAM},       {"WAIT", IDC_WAIT},
+        {"CROSS", IDC_CROSS},         {"UPARROW", IDC_UPARROW},   {"SIZENWSE", IDC_SIZENWSE},
+        {"SIZENESW", IDC_SIZENESW},   {"SIZEWE", IDC_SIZEWE},     {"SIZENS", IDC_SIZENS},
+        {"SIZEALL", IDC_SIZEALL},     {"NO", IDC_NO},             {"HELP", IDC_HELP},
+    };
+    if (!name) return SetCursor(nullptr);
+    if (std::strcmp(name, "FINGER_POINT") == 0) return SetCursor(LoadResourceCursor(IDR_POINTING_HAND));
+    uint32_t id = IDC_ARROW;
+    for (const Named& c : kCursors) {
+        if (std::strcmp(name, c.name) == 0) {
+            id = c.id;
+            break;
+        }
+    }
+    return SetCursor(LoadCursor(id));
+}
+
+}  // namespace zyn
