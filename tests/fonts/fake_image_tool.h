@@ -43,7 +43,7 @@ private:
         record->flags = IMAGE_HAS_ALPHA;
         if (!image.nullPixels) {
             record->pixels = static_cast<uint8_t*>(std::malloc(image.rgba.size() + 1));
-            std::memcpy(record->pixels, image.rgba.data(), image.rgba.size());
+            if (!image.rgba.empty()) std::memcpy(record->pixels, image.rgba.data(), image.rgba.size());
             ++self.outstanding_;
         }
         return true;

@@ -88,7 +88,7 @@ public:
         FILE* f = std::fopen(file.c_str(), "wb");
         EXPECT_NE(f, nullptr) << file;
         if (f) {
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
             std::fclose(f);
         }
         return file;
