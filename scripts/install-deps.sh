@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libpixman-1-dev
   libfreetype-dev fonts-dejavu-core
   libogg-dev libvorbis-dev
-  xvfb xdotool x11-apps imagemagick
+  xvfb x11-xkb-utils xdotool x11-apps imagemagick
 )
 
 missing=()

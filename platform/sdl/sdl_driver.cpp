@@ -43,7 +43,7 @@ Window WindowOf(uint32_t sdlWindowId) {
 
 uint32_t TextureFormatFor(const PixelFormat& f) {
     switch (f.bitsPerPixel) {
-    case 32: return SDL_PIXELFORMAT_ARGB8888;
+    case 32: return SDL_PIXELFORMAT_RGB888;  // the alpha byte is not shown
     case 24: return SDL_PIXELFORMAT_BGR24;  // blue, green, red in memory
     case 16: return f.greenMask == 0x03E0u ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
     default: return 0;
@@ -220,6 +220,8 @@ public:
         SDL_DisplayMode closest{};
         if (!SDL_GetClosestDisplayMode(0, &want, &closest)) return false;
         SDL_SetWindowSize(w->native->window, static_cast<int>(mode.width), static_cast<int>(mode.height));
+        // Without a window manager nothing else moves the window to the corner.
+        SDL_SetWindowPosition(w->native->window, 0, 0);
         if (SDL_SetWindowDisplayMode(w->native->window, &closest) != 0 ||
             SDL_SetWindowFullscreen(w->native->window, SDL_WINDOW_FULLSCREEN) != 0) {
             fprintf(stderr, "platform: full screen %ux%u not set: %s\n", mode.width, mode.height, SDL_GetError());
