@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,9 @@ Bytes ReferencePixels(const std::string& path) {
 
 class TempDir {
 public:
-    TempDir() : path_(fs::temp_directory_path() / ("zynor_image_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)))) {
+    TempDir() {
+        std::random_device random;
+        path_ = fs::temp_directory_path() / ("zynor_image_" + std::to_string(random()) + std::to_string(random()));
         fs::create_directories(path_);
     }
     ~TempDir() { fs::remove_all(path_); }
