@@ -20,7 +20,7 @@ static Surface* ball;
 static Spark sparks[MAX_SPARKS];
 static int nextSpark;
 static char typed[64];
-static float clock;
+static float elapsed;
 static int frames;
 
 /* A round sprite with soft alpha, drawn once into a blank cached surface. */
@@ -71,7 +71,7 @@ static void OnEvent(ProgEvent event) {
 static void Frame(float seconds) {
     int w = host->videoWidth, h = host->videoHeight, i;
     float bx, by;
-    clock += seconds;
+    elapsed += seconds;
     ++frames;
     if (host->GetInputState(KEY_ESCAPE) & INPUT_PRESSED) host->Quit();
 
@@ -84,7 +84,7 @@ static void Frame(float seconds) {
     /* A spinning fan of lines. */
     host->SetColor(0.3f, 0.8f, 1.0f, 1.0f);
     for (i = 0; i < 12; ++i) {
-        float a = clock + (float)i * 0.5236f;
+        float a = elapsed + (float)i * 0.5236f;
         host->DrawLine(0, w / 2, h / 2, w / 2 + (int)(cosf(a) * (float)h * 0.4f),
                        h / 2 + (int)(sinf(a) * (float)h * 0.4f));
     }
@@ -96,8 +96,8 @@ static void Frame(float seconds) {
     /* Bouncing sprites and sparks, added on top. */
     host->SetAlpha(1.0f);
     for (i = 0; i < 5; ++i) {
-        bx = (float)(w - 32) * (0.5f + 0.5f * sinf(clock * (0.7f + 0.2f * (float)i)));
-        by = (float)(h - 32) * fabsf(sinf(clock * 1.3f + (float)i));
+        bx = (float)(w - 32) * (0.5f + 0.5f * sinf(elapsed * (0.7f + 0.2f * (float)i)));
+        by = (float)(h - 32) * fabsf(sinf(elapsed * 1.3f + (float)i));
         host->DrawBitmap(ball, (int)bx, (int)by);
     }
     host->SetBlendMode(BLEND_SCALED_ADD);
@@ -122,7 +122,7 @@ static void Frame(float seconds) {
     host->SetTextLayout(0, 0);
 }
 
-static void Shutdown(void) { host->Log("demo: %d frames in %.1f s\n", frames, clock); }
+static void Shutdown(void) { host->Log("demo: %d frames in %.1f s\n", frames, elapsed); }
 
 ZYN_EXTERN_C ZYN_EXPORT ProgInterface* ZP_GetInterface(void) {
     strcpy(prog.title, "ZYNOR demo");
