@@ -77,14 +77,15 @@ struct Weights {
 inline Weights ConstWeights(uint32_t a255) {
     return {_mm256_set1_epi32(int32_t(a255 | a255 << 16)), _mm256_set1_epi32(int32_t(a255))};
 }
-// (alpha * a255) >> 8 per pixel; the alpha byte is spread to both 16-bit
-// lanes by a byte shuffle, which leaves the multiplier ports to the blend.
+// (alpha * a255) >> 8 per pixel: the alpha byte is spread into the high
+// byte of both 16-bit lanes by a byte shuffle (the shuffle port is idle
+// here), and the high half of the product with a255 is the weight.
 struct PixelWeights {
     V scale;
     Weights Of(V s) const {
-        const V spread = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1,
-                                          3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
-        V br = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_shuffle_epi8(s, spread), scale), 8);
+        const V spread = _mm256_setr_epi8(-1, 3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15,
+                                          -1, 3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15);
+        V br = _mm256_mulhi_epu16(_mm256_shuffle_epi8(s, spread), scale);
         return {br, _mm256_and_si256(br, _mm256_set1_epi32(0xFFFF))};
     }
 };
@@ -98,11 +99,12 @@ inline V Mix(V s, V d, const Weights& w) {
     ga = HighBytes(_mm256_add_epi16(ga, HighBytes(d)));
     return _mm256_or_si256(br, ga);
 }
-// (s * w) >> 8 per channel, 0 on alpha.
+// (s * w) >> 8 per channel, 0 on alpha: each channel moved to the high byte
+// of its 16-bit lane, so that the high half of the product is the result.
 inline V Scale(V s, const Weights& w) {
-    V br = _mm256_srli_epi16(_mm256_mullo_epi16(EvenBytes(s), w.br), 8);
-    V ga = HighBytes(_mm256_mullo_epi16(OddBytes(s), w.ga));
-    return _mm256_or_si256(br, ga);
+    V br = _mm256_mulhi_epu16(_mm256_slli_epi16(s, 8), w.br);
+    V ga = _mm256_mulhi_epu16(HighBytes(s), w.ga);
+    return _mm256_or_si256(br, _mm256_slli_epi16(ga, 8));
 }
 
 struct AddOp {
@@ -123,6 +125,28 @@ struct AlphaTestOp {
 struct BlendConstOp {
     Weights w;
     V operator()(V s, V d) const { return Mix(s, d, w); }
+};
+// With a constant weight the byte pairs (s, d) of each channel meet signed
+// byte weights: below 128, 256 d + w (s - d); above 128, 256 s + (256 - w)
+// (d - s), whose alpha is then taken back from d. No sum leaves 0..65280 and
+// no product leaves the signed 16-bit range, so nothing saturates.
+template <bool baseIsSource>
+struct BlendConstPairsOp {
+    V weights;  // per channel byte pair (s, d); 0, 0 on alpha
+    V operator()(V s, V d) const {
+        V lo = _mm256_unpacklo_epi8(s, d), hi = _mm256_unpackhi_epi8(s, d);
+        auto mix = [&](V pair) {
+            V base;
+            if constexpr (baseIsSource)
+                base = _mm256_slli_epi16(pair, 8);
+            else
+                base = _mm256_and_si256(pair, _mm256_set1_epi16(int16_t(0xFF00)));
+            return _mm256_srli_epi16(_mm256_add_epi16(base, _mm256_maddubs_epi16(pair, weights)), 8);
+        };
+        V out = _mm256_packus_epi16(mix(lo), mix(hi));
+        if constexpr (baseIsSource) out = _mm256_blendv_epi8(out, d, _mm256_set1_epi32(int32_t(0xFF000000u)));
+        return out;
+    }
 };
 struct BlendAlphaOp {
     PixelWeights weights;
@@ -163,7 +187,18 @@ void CopyRows(const PixelRect& r) {
 void Add(const PixelRect& r) { Rows(r, AddOp{}); }
 void MaskCopy(const PixelRect& r) { Rows(r, MaskCopyOp{}); }
 void AlphaTest(const PixelRect& r) { Rows(r, AlphaTestOp{}); }
-void BlendConst(const PixelRect& r, uint32_t a255) { Rows(r, BlendConstOp{ConstWeights(a255)}); }
+void BlendConst(const PixelRect& r, uint32_t a255) {
+    if (a255 == 128) return Rows(r, BlendConstOp{ConstWeights(a255)});  // 128 fits no signed byte
+    const bool baseIsSource = a255 > 128;
+    const int8_t w = int8_t(baseIsSource ? 256 - a255 : a255);
+    const int8_t sw = int8_t(baseIsSource ? -w : w), dw = int8_t(baseIsSource ? w : -w);
+    const V weights = _mm256_setr_epi8(sw, dw, sw, dw, sw, dw, 0, 0, sw, dw, sw, dw, sw, dw, 0, 0,
+                                       sw, dw, sw, dw, sw, dw, 0, 0, sw, dw, sw, dw, sw, dw, 0, 0);
+    if (baseIsSource)
+        Rows(r, BlendConstPairsOp<true>{weights});
+    else
+        Rows(r, BlendConstPairsOp<false>{weights});
+}
 void BlendAlpha(const PixelRect& r, uint32_t a255) { Rows(r, BlendAlphaOp{{_mm256_set1_epi16(int16_t(a255))}}); }
 void ScaledAddConst(const PixelRect& r, uint32_t a255) { Rows(r, ScaledAddConstOp{ConstWeights(a255)}); }
 void ScaledAddAlpha(const PixelRect& r, uint32_t a255) { Rows(r, ScaledAddAlphaOp{{_mm256_set1_epi16(int16_t(a255))}}); }

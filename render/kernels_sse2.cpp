@@ -62,9 +62,10 @@ struct Weights {
     V br, ga;
 };
 inline Weights ConstWeights(uint32_t a255) { return {_mm_set1_epi32(int32_t(a255 | a255 << 16)), _mm_set1_epi32(int32_t(a255))}; }
-// (alpha * a255) >> 8 per pixel; scale holds a255 in every 16-bit lane.
+// (alpha * a255) >> 8 per pixel, as the high half of (alpha << 8) * a255;
+// scale holds a255 in every 16-bit lane.
 inline Weights PixelWeights(V s, V scale) {
-    V ga = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi32(s, 24), scale), 8);
+    V ga = _mm_mulhi_epu16(_mm_srli_epi32(_mm_and_si128(s, _mm_set1_epi32(int32_t(0xFF000000u))), 16), scale);
     return {_mm_or_si128(ga, _mm_slli_epi32(ga, 16)), ga};
 }
 
@@ -77,11 +78,12 @@ inline V Mix(V s, V d, const Weights& w) {
     ga = HighBytes(_mm_add_epi16(ga, HighBytes(d)));
     return _mm_or_si128(br, ga);
 }
-// (s * w) >> 8 per channel, 0 on alpha.
+// (s * w) >> 8 per channel, 0 on alpha: each channel moved to the high byte
+// of its 16-bit lane, so that the high half of the product is the result.
 inline V Scale(V s, const Weights& w) {
-    V br = _mm_srli_epi16(_mm_mullo_epi16(EvenBytes(s), w.br), 8);
-    V ga = HighBytes(_mm_mullo_epi16(OddBytes(s), w.ga));
-    return _mm_or_si128(br, ga);
+    V br = _mm_mulhi_epu16(_mm_slli_epi16(s, 8), w.br);
+    V ga = _mm_mulhi_epu16(HighBytes(s), w.ga);
+    return _mm_or_si128(br, _mm_slli_epi16(ga, 8));
 }
 
 struct AddOp {
