@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct TitleCase {
     const char* env;
-    const char* expected;
+    const char* expected;  // null: the 255 bytes before the only NUL, unchanged
 };
 
 class HostTitle : public ::testing::TestWithParam<TitleCase> {};
@@ -115,12 +115,13 @@ class HostTitle : public ::testing::TestWithParam<TitleCase> {};
 TEST_P(HostTitle, RepairsOnlyATitleWithoutNul) {
     GameFolder game(kGame);
     HostRun run = RunHost(kExe, game, std::string("ZT_QUIT_AFTER=1 ") + GetParam().env);
-    EXPECT_TRUE(Contains(run.out, std::string("test: init title '") + GetParam().expected + "'\n")) << run.out;
+    const std::string expected = GetParam().expected ? GetParam().expected : std::string(255, 'L');
+    EXPECT_TRUE(Contains(run.out, "test: init title '" + expected + "'\n")) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostTitle,
                          ::testing::Values(TitleCase{"ZT_TITLE=LONG", "Untitled ZYNOR Prog"},
-                                           TitleCase{"ZT_TITLE=LASTNUL", "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"}));
+                                           TitleCase{"ZT_TITLE=LASTNUL", nullptr}));
 
 TEST(HostStartup, QuitFromInitEndsAfterTheFirstIteration) {
     GameFolder game(kGame);
@@ -140,6 +141,25 @@ TEST(HostStartup, ClosingTheWindowRunsTheOrderlyShutdown) {
     EXPECT_TRUE(Contains(run.out, "test: shutdown after 5 frames\n")) << run.out;
     EXPECT_TRUE(Contains(run.out, "-Shutdown Core\n")) << run.out;
 }
+
+struct StallCase {
+    int frameMs;
+    const char* seconds;
+};
+
+class HostFrameTime : public ::testing::TestWithParam<StallCase> {};
+
+// A stall of over a second counts as a tenth of a second.
+TEST_P(HostFrameTime, PassesElapsedSecondsToFrame) {
+    GameFolder game(kGame);
+    HostRun run = RunHost(kExe, game, "ZT_QUIT_AFTER=3",
+                          "--frames 10 --virtual-clock " + std::to_string(GetParam().frameMs));
+    EXPECT_TRUE(Contains(run.out, std::string("test: frame 2 ok\ntest: dt ") + GetParam().seconds + "\n")) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostFrameTime,
+                         ::testing::Values(StallCase{16, "0.0160"}, StallCase{1000, "1.0000"},
+                                           StallCase{1001, "0.1000"}));
 
 TEST(HostStartup, InvalidParametersAreReplacedAndSeenByTheProgram) {
     GameFolder game(kGame);

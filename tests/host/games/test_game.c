@@ -29,6 +29,7 @@ static void Init(void) {
 static void Frame(float seconds) {
     ++frames;
     prog.host->Log("test: frame %d %s\n", frames, seconds >= 0.0f && seconds <= 1.0f ? "ok" : "bad");
+    prog.host->Log("test: dt %.4f\n", (double)seconds);
     if (quitAfter && frames == quitAfter) {
         prog.host->Quit();
         prog.host->Log("test: after quit in frame %d\n", frames);
