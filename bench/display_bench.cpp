@@ -87,7 +87,8 @@ void SdlConvert(Frame& f, const Target& t) {
 }
 
 void OursConvert(Frame& f, const Target& t, const zyn::ConvertKernels& k) {
-    zyn::ConvertFrame(f.out.data(), f.width * zyn::BytesPerPixel(t.bpp), f.pixels.data(), f.width, f.height, t.bpp, k);
+    zyn::ConvertFrame(f.out.data(), f.width * zyn::BytesPerPixel(t.bpp), f.pixels.data(), f.width, f.width, f.height,
+                      t.bpp, k);
 }
 
 // Runs each contender once and compares its output bytes with ours.

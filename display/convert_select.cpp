@@ -65,21 +65,21 @@ const ConvertKernels& ActiveConvertKernels() {
     return active;
 }
 
-bool ConvertFrame(uint8_t* dst, int32_t pitchBytes, const uint32_t* src, int32_t width, int32_t height,
-                  int32_t bpp, const ConvertKernels& kernels) {
+bool ConvertFrame(uint8_t* dst, int32_t pitchBytes, const uint32_t* src, int32_t srcPitchWords, int32_t width,
+                  int32_t height, int32_t bpp, const ConvertKernels& kernels) {
     void (*row)(uint8_t*, const uint32_t*, int32_t) = nullptr;
     if (bpp == 24) row = kernels.to24;
     else if (bpp == 16) row = kernels.to16;
     else if (bpp != 32) return false;
     if (width <= 0 || height <= 0) return true;
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    if (bpp == 32 && static_cast<size_t>(pitchBytes) == rowBytes) {
+    if (bpp == 32 && static_cast<size_t>(pitchBytes) == rowBytes && srcPitchWords == width) {
         std::memcpy(dst, src, rowBytes * static_cast<size_t>(height));
         return true;
     }
     for (int32_t y = 0; y < height; ++y) {
         uint8_t* out = dst + static_cast<ptrdiff_t>(y) * pitchBytes;
-        const uint32_t* in = src + static_cast<size_t>(y) * static_cast<size_t>(width);
+        const uint32_t* in = src + static_cast<ptrdiff_t>(y) * srcPitchWords;
         if (row) row(out, in, width);
         else std::memcpy(out, in, rowBytes);
     }

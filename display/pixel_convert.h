@@ -30,12 +30,12 @@ constexpr uint16_t PackRgb565(uint32_t pixel) {
     return static_cast<uint16_t>(((pixel >> 8) & 0xF800u) | ((pixel >> 5) & 0x07E0u) | ((pixel >> 3) & 0x001Fu));
 }
 
-// Converts every row of a width x height frame (rows width words apart) into
-// rows pitchBytes apart at dst, by depth 32, 24 or 16. Any other depth writes
-// nothing and returns false. The caller guarantees pitchBytes >= width *
-// bytes per pixel and room for height rows.
-bool ConvertFrame(uint8_t* dst, int32_t pitchBytes, const uint32_t* src, int32_t width, int32_t height,
-                  int32_t bpp, const ConvertKernels& kernels);
+// Converts width x height pixels of a frame whose rows are srcPitchWords
+// apart into rows pitchBytes apart at dst, by depth 32, 24 or 16. Any other
+// depth writes nothing and returns false. The caller guarantees pitchBytes >=
+// width * bytes per pixel and room for height rows.
+bool ConvertFrame(uint8_t* dst, int32_t pitchBytes, const uint32_t* src, int32_t srcPitchWords, int32_t width,
+                  int32_t height, int32_t bpp, const ConvertKernels& kernels);
 inline int32_t BytesPerPixel(int32_t bpp) { return bpp == 32 ? 4 : bpp == 24 ? 3 : bpp == 16 ? 2 : 0; }
 
 }  // namespace zyn

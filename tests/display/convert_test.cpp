@@ -122,7 +122,7 @@ TEST(PixelConvert, FrameRowsLandAtThePitch) {
             const int32_t pitch = c.width * bpp + c.padBytes;
             const std::vector<uint32_t> frame = RandomPixels(static_cast<size_t>(c.width) * c.height, 3);
             std::vector<uint8_t> surface(static_cast<size_t>(pitch) * c.height, 0xEE);
-            ASSERT_TRUE(ConvertFrame(surface.data(), pitch, frame.data(), c.width, c.height, c.bpp, k));
+            ASSERT_TRUE(ConvertFrame(surface.data(), pitch, frame.data(), c.width, c.width, c.height, c.bpp, k));
             for (int32_t y = 0; y < c.height; ++y) {
                 const uint8_t* row = surface.data() + static_cast<size_t>(y) * pitch;
                 for (int32_t x = 0; x < c.width; ++x) {
@@ -148,7 +148,7 @@ TEST(PixelConvert, OtherDepthsWriteNothing) {
     const std::vector<uint32_t> frame(16, 0xFF123456u);
     for (int32_t bpp : {0, 8, 15, 31}) {
         std::vector<uint8_t> surface(64, 0x5A);
-        EXPECT_FALSE(ConvertFrame(surface.data(), 16, frame.data(), 4, 4, bpp, ActiveConvertKernels()));
+        EXPECT_FALSE(ConvertFrame(surface.data(), 16, frame.data(), 4, 4, 4, bpp, ActiveConvertKernels()));
         EXPECT_EQ(surface, std::vector<uint8_t>(64, 0x5A)) << bpp;
     }
 }

@@ -1,0 +1,21 @@
+// display/display_state.h - the display's one instance: the driver's device
+// and the two surfaces presentation uses. The window and its flags are the
+// host's (host/window_state.h); the frame buffer is the renderer's. Main thread.
+#pragma once
+
+#include "platform/display.h"
+
+namespace zyn {
+
+struct DisplayState {
+    plat::DisplayDevice* directDraw = nullptr;       // second device interface
+    plat::DisplaySurface* primarySurface = nullptr;  // the screen
+    plat::DisplaySurface* backSurface = nullptr;     // the frame in the display's format
+};
+
+DisplayState& GetDisplayState();
+
+// The frame buffer's cache entry.
+inline constexpr char kFrameBufferName[] = "ZYN_FRAME_BUFFER";
+
+}  // namespace zyn

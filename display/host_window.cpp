@@ -1,0 +1,79 @@
+// display/host_window.cpp - the host window: its class (registered on the
+// first set-up; later ones log the failure and go on), its size and place,
+// and its destruction. Main thread.
+#include "display/display.h"
+#include "host/host_interface.h"
+#include "host/log.h"
+#include "host/program.h"
+#include "host/window_proc.h"
+#include "host/window_state.h"
+
+namespace zyn {
+
+namespace {
+
+using namespace plat;
+
+constexpr char kWindowClassName[] = "ZynorWindowClass";
+// A sizing border and a minimise box, no maximise box.
+constexpr uint32_t kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
+
+const char* ProgramTitle() {
+    const ProgInterface* prog = Program();
+    return prog ? prog->title : "";
+}
+
+// Outer size for a client area of the game's size, centred on the screen.
+void SizeAndCentre(Window window, uint32_t style, int32_t width, int32_t height) {
+    WinRect outer{0, 0, width, height};
+    AdjustWindowRectEx(&outer, style, false, 0);
+    const int w = outer.right - outer.left;
+    const int h = outer.bottom - outer.top;
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+    int y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+    if (y < 0) y -= GetSystemMetrics(SM_CYCAPTION) / 2;
+    MoveWindow(window, x, y, w, h, false);
+}
+
+}  // namespace
+
+bool CreateHostWindow() {
+    WindowState& state = GetWindowState();
+    const HostInterface& host = GetHostCore().table;
+    state.hostWindow = nullptr;
+    state.windowIcon = LoadResourceIcon(IDR_HOST_ICON);
+
+    WindowClass windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;  // no double clicks
+    windowClass.procedure = &HostWindowProc;
+    windowClass.cursor = LoadCursor(IDC_ARROW);
+    windowClass.name = kWindowClassName;
+    if (!RegisterClass(windowClass)) Log("RegisterClassEx failed.\n");
+
+    const int width = host.videoWidth + 2 * GetSystemMetrics(SM_CXFRAME);
+    const int height = host.videoHeight + 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) +
+                       GetSystemMetrics(SM_CYMENU);
+    const uint32_t style = host.windowed ? kWindowedStyle : WS_POPUP;
+    const Window window = CreateWindow(kWindowClassName, ProgramTitle(), style, CW_USEDEFAULT, CW_USEDEFAULT, width, height);
+    if (!window) {
+        Log("<= [FAIL] CreateWindowEx failed.\n");
+        return false;
+    }
+    state.hostWindow = window;
+    // In full screen the popup keeps its size: the display mode gives it the screen.
+    if (host.windowed) SizeAndCentre(window, style, host.videoWidth, host.videoHeight);
+    SetForegroundWindow(window);
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+    SetForegroundWindow(window);
+    return true;
+}
+
+void DestroyHostWindow() {
+    WindowState& state = GetWindowState();
+    if (!state.hostWindow) return;
+    DestroyWindow(state.hostWindow);  // posts the quit message
+    state.hostWindow = nullptr;
+}
+
+}  // namespace zyn

@@ -1,0 +1,77 @@
+// display/present.cpp - PresentFrame: the whole frame buffer converted into
+// the back surface at the lock's pitch, then copied to the screen (stretched
+// into the client area in a window, at (0, 0) in full screen). Main thread,
+// once per frame step.
+#include <algorithm>
+
+#include "display/display.h"
+#include "display/display_state.h"
+#include "display/pixel_convert.h"
+#include "host/host_interface.h"
+#include "host/log.h"
+#include "host/window_state.h"
+#include "render/render.h"
+
+namespace zyn {
+
+namespace {
+
+using namespace plat;
+
+constexpr uint32_t kLockFlags = DDLOCK_WAIT | DDLOCK_WRITEONLY;
+
+DisplayResult LockBackSurface(DisplaySurface* back, SurfaceDesc* desc) {
+    *desc = SurfaceDesc{};
+    return LockSurface(back, nullptr, desc, kLockFlags);
+}
+
+// Rows and columns are bounded by both the frame and the locked surface, so
+// a frame of another size or a depth that does not fit the pitch can never
+// write outside the surface.
+void ConvertInto(const SurfaceDesc& desc, const Surface& frame, int32_t bpp) {
+    const int32_t bytes = BytesPerPixel(bpp);
+    if (!desc.pixels || bytes == 0 || desc.pitchBytes <= 0) return;  // other depths: nothing written
+    const int32_t width = std::min({frame.width, static_cast<int32_t>(desc.width), desc.pitchBytes / bytes});
+    const int32_t rows = std::min(frame.height, static_cast<int32_t>(desc.height));
+    ConvertFrame(static_cast<uint8_t*>(desc.pixels), desc.pitchBytes, frame.pixels, frame.width, width, rows, bpp,
+                 ActiveConvertKernels());
+}
+
+DisplayResult CopyToScreen(const DisplayState& display, bool windowed) {
+    if (windowed) {
+        const Rect& c = GetWindowState().clientRect;
+        const WinRect dest{c.left, c.top, c.right, c.bottom};
+        return Blt(display.primarySurface, &dest, display.backSurface, nullptr, DDBLT_WAIT);
+    }
+    return BltFast(display.primarySurface, 0, 0, display.backSurface, nullptr, DDBLTFAST_WAIT);
+}
+
+}  // namespace
+
+void PresentFrame() {
+    const DisplayState& display = GetDisplayState();
+    const HostInterface& host = GetHostCore().table;
+    const Surface* frame = GetFrameBuffer();
+    // Without surfaces (a failed back surface or rebuild) there is nothing to show.
+    if (!display.backSurface || !display.primarySurface || !frame || !frame->pixels) return;
+
+    SurfaceDesc desc;
+    if (LockBackSurface(display.backSurface, &desc) < 0) {
+        Log("Lock Failed, restoring surface..\n");
+        RestoreSurface(display.backSurface);
+        if (LockBackSurface(display.backSurface, &desc) < 0) return;
+        Log("Restore & Lock ok.\n");
+    }
+    ConvertInto(desc, *frame, host.videoBpp);
+    UnlockSurface(display.backSurface, nullptr);
+
+    const DisplayResult r = CopyToScreen(display, host.windowed);
+    if (r < 0) Log("Blit failed: 0x%x\n", static_cast<uint32_t>(r));
+    if (r == DDERR_SURFACELOST) {
+        Log("bb -> fb blit: 0x%x\n", static_cast<uint32_t>(r));
+        RestoreSurface(display.primarySurface);
+        CopyToScreen(display, host.windowed);  // the mode's own copy; its result is not examined
+    }
+}
+
+}  // namespace zyn

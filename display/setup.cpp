@@ -1,0 +1,199 @@
+// display/setup.cpp - SetupDisplay and its steps: device, depth (the
+// desktop's in a window, a search of the display modes in full screen),
+// cooperative level, mode, primary and back surfaces, clipper, frame buffer.
+// A failed step returns at once and leaves what was made. Main thread.
+#include "cache/cache.h"
+#include "display/display.h"
+#include "display/display_state.h"
+#include "host/host_interface.h"
+#include "host/log.h"
+#include "host/window_proc.h"
+#include "host/window_state.h"
+#include "render/render.h"
+
+namespace zyn {
+
+namespace {
+
+using namespace plat;
+
+uint32_t Hex(DisplayResult r) { return static_cast<uint32_t>(r); }
+
+// Full screen: 32, then 24, then 16 bits; videoBpp keeps the choice. With no
+// match at any depth it stays 16 and SetDisplayMode decides.
+bool SearchDepth(DisplayDevice* device, HostInterface& host) {
+    for (int32_t depth = 32; depth >= 16;) {
+        host.videoBpp = depth;
+        bool found = false;
+        const DisplayResult r = EnumDisplayModes(device, 0, &MatchDisplayMode, &found);
+        if (r < 0) {
+            Log("<= [FAIL] EnumDisplayModes failed (0x%x)\n", Hex(r));
+            return false;
+        }
+        if (found) return true;
+        depth -= 8;
+        Log("=> degrading to %d-bits.\n", depth);
+    }
+    return true;
+}
+
+// The first interface goes once the third is held; a failed query leaves
+// the surface null, which presentation skips.
+DisplaySurface* QueryThird(DisplaySurface* surface) {
+    DisplaySurface* third = nullptr;
+    const DisplayResult r = QuerySurface3(surface, &third);
+    ReleaseSurface(surface);
+    if (r != DD_OK) {
+        Log("<= [FAIL] QueryInterface failed (0x%x)\n", Hex(r));
+        return nullptr;
+    }
+    return third;
+}
+
+bool CreatePrimarySurface(DisplayState& display, bool windowed) {
+    SurfaceDesc desc;
+    if (windowed) {
+        desc.flags = DDSD_CAPS;
+        desc.caps = DDSCAPS_PRIMARYSURFACE;
+    } else {
+        // A flip chain that is never flipped: frames are copied into the screen.
+        desc.flags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+        desc.caps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        desc.backBufferCount = 1;
+    }
+    DisplaySurface* surface = nullptr;
+    const DisplayResult r = CreateSurface(display.directDraw, desc, &surface);
+    if (r < 0) {
+        Log("CreateSurface (front buffer) failed (0x%x).\n", Hex(r));
+        return false;
+    }
+    display.primarySurface = QueryThird(surface);
+    return true;
+}
+
+// The clipper lives on as the primary surface's attachment.
+bool AttachClipper(DisplayState& display, Window window) {
+    DisplayClipper* clipper = nullptr;
+    const DisplayResult r = CreateClipper(display.directDraw, 0, &clipper);
+    if (r < 0) {
+        Log("<= [FAIL] Unable to create clipper (0x%x)\n", Hex(r));
+        return false;
+    }
+    SetClipperWindow(clipper, 0, window);
+    SetClipper(display.primarySurface, clipper);
+    ReleaseClipper(clipper);
+    return true;
+}
+
+void ShowHostWindow(Window window) {
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+}
+
+// Everything a bitmap record owns except its name.
+void DropPixels(Surface* record) {
+    char* name = record->name;
+    record->name = nullptr;
+    ReleaseBitmapRecord(record);
+    record->name = name;
+}
+
+// The cache entry of that name with a new zero-filled store of the game's
+// size; it becomes the frame buffer and the draw target.
+void CreateFrameBuffer(int32_t width, int32_t height) {
+    if (Surface* previous = GetFrameBuffer(); previous && previous->pixels) DropPixels(previous);
+    // The first set-up finds no entry and no file of that name: the cache
+    // logs its failed load and hands out a blank entry.
+    Surface* frame = CacheBitmap(kFrameBufferName);
+    if (frame->pixels) DropPixels(frame);  // a picture file of that name is not the frame
+    frame->pixels = NewPixelStore(width, height);
+    frame->width = frame->pixels ? width : 0;
+    frame->height = frame->pixels ? height : 0;
+    frame->hasAlpha = 0;
+    frame->alphaIsMask = 0;
+    frame->decoderOwned = 0;
+    SetFrameBuffer(frame);
+}
+
+}  // namespace
+
+DisplayState& GetDisplayState() {
+    static DisplayState display;
+    return display;
+}
+
+uint32_t MatchDisplayMode(const DisplayMode& mode, void* context) {
+    const HostInterface& host = GetHostCore().table;
+    if (static_cast<int64_t>(mode.width) != host.videoWidth || static_cast<int64_t>(mode.height) != host.videoHeight ||
+        static_cast<int64_t>(mode.bitsPerPixel) != host.videoBpp)
+        return DDENUMRET_OK;
+    Log("Selected mode %dx%dx%d@%d\n", host.videoWidth, host.videoHeight, host.videoBpp,
+        static_cast<int32_t>(mode.refreshHz));
+    *static_cast<bool*>(context) = true;
+    return DDENUMRET_CANCEL;
+}
+
+DisplaySurface* CreateBackSurface(int32_t width, int32_t height) {
+    SurfaceDesc desc;
+    desc.flags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+    desc.width = width > 0 ? static_cast<uint32_t>(width) : 0;  // no pixel format: the display's
+    desc.height = height > 0 ? static_cast<uint32_t>(height) : 0;
+    desc.caps = DDSCAPS_OFFSCREENPLAIN;
+    DisplaySurface* surface = nullptr;
+    const DisplayResult r = CreateSurface(GetDisplayState().directDraw, desc, &surface);
+    if (r != DD_OK) {
+        Log("<= [FAIL] CreateSurface failed (0x%x)\n", Hex(r));
+        return nullptr;
+    }
+    return QueryThird(surface);
+}
+
+bool SetupDisplay() {
+    DisplayState& display = GetDisplayState();
+    HostInterface& host = GetHostCore().table;
+    display.directDraw = nullptr;
+    if (!CreateHostWindow()) return false;
+    const Window window = GetWindowState().hostWindow;
+
+    DisplayDevice* first = nullptr;
+    if (DirectDrawCreate(&first) < 0) return false;
+    const DisplayResult queried = QueryDevice2(first, &display.directDraw);
+    ReleaseDevice(first);
+    if (queried < 0) {
+        display.directDraw = nullptr;
+        Log("<= [FAIL] QueryInterface failed.\n");
+        return false;
+    }
+
+    if (host.windowed) {
+        host.videoBpp = GetDesktopDepth();
+    } else if (!SearchDepth(display.directDraw, host)) {
+        return false;
+    }
+
+    const uint32_t level = host.windowed ? DDSCL_NORMAL : DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN;
+    if (const DisplayResult r = SetCooperativeLevel(display.directDraw, window, level); r < 0) {
+        Log("<= [FAIL] SetCooperativeLevel failed (0x%x).\n", Hex(r));
+        return false;
+    }
+    if (!host.windowed) {
+        const DisplayResult r = SetDisplayMode(display.directDraw, static_cast<uint32_t>(host.videoWidth),
+                                               static_cast<uint32_t>(host.videoHeight),
+                                               static_cast<uint32_t>(host.videoBpp), 0, 0);
+        if (r < 0) {
+            Log("<= [FAIL] SetDisplayMode %dx%dx%dx failed (0x%x).\n", host.videoWidth, host.videoHeight,
+                host.videoBpp, Hex(r));
+            return false;
+        }
+    }
+    if (!CreatePrimarySurface(display, host.windowed)) return false;
+    display.backSurface = CreateBackSurface(host.videoWidth, host.videoHeight);
+    ShowHostWindow(window);
+    if (host.windowed && !AttachClipper(display, window)) return false;
+    ShowHostWindow(window);
+    CreateFrameBuffer(host.videoWidth, host.videoHeight);
+    RefreshClientRect();
+    return true;
+}
+
+}  // namespace zyn

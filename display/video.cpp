@@ -1,0 +1,91 @@
+// display/video.cpp - the display's life: detection and loading of the
+// driver library, start-up, rebuilding with new video parameters, release
+// of the driver objects and shutdown. Main thread.
+#include "display/display.h"
+#include "display/display_state.h"
+#include "host/host_interface.h"
+#include "host/input.h"
+#include "host/log.h"
+#include "host/window_state.h"
+#include "render/render.h"
+
+namespace zyn {
+
+using namespace plat;
+
+// A probe that leaves nothing behind.
+bool DetectDirectDraw() {
+    if (!LoadDisplayLibrary()) return false;
+    if (!DisplayLibraryHasEntry()) {
+        FreeDisplayLibrary();
+        return false;
+    }
+    DisplayDevice* device = nullptr;
+    if (DirectDrawCreate(&device) < 0) {
+        FreeDisplayLibrary();
+        return false;
+    }
+    const bool usable = SetCooperativeLevel(device, nullptr, DDSCL_NORMAL) >= 0;
+    ReleaseDevice(device);
+    FreeDisplayLibrary();
+    return usable;
+}
+
+bool LoadDirectDraw() {
+    UnloadDirectDraw();
+    if (LoadDisplayLibrary() && DisplayLibraryHasEntry()) return true;
+    UnloadDirectDraw();
+    Log("<= [FAIL] DX5 library init failed.\n");
+    return false;
+}
+
+void UnloadDirectDraw() {
+    if (DisplayLibraryLoaded()) FreeDisplayLibrary();
+}
+
+void ReleaseDisplayObjects() {
+    DisplayState& display = GetDisplayState();
+    if (display.backSurface) ReleaseSurface(display.backSurface);
+    display.backSurface = nullptr;
+    if (display.primarySurface) ReleaseSurface(display.primarySurface);
+    display.primarySurface = nullptr;
+    if (display.directDraw) ReleaseDevice(display.directDraw);
+    display.directDraw = nullptr;
+}
+
+bool InitVideo() {
+    InitRenderer();
+    SelectDefaultBlendMode();
+    if (!DetectDirectDraw()) {
+        Log("<= [FATAL] DirectX5+ not detected\n");
+        return false;
+    }
+    Log("> [OK] DirectX5+ is installed.\n");
+    if (!LoadDirectDraw()) return false;
+    return SetupDisplay();
+}
+
+// The library stays loaded and detection is not repeated.
+bool ReInitVideo() {
+    DisplayState& display = GetDisplayState();
+    const HostInterface& host = GetHostCore().table;
+    if (display.directDraw) RestoreDisplayMode(display.directDraw);
+    ReleaseDisplayObjects();
+    DestroyHostWindow();
+    Log("=> ReInitVideo %dx%dx%d %d\n", host.videoWidth, host.videoHeight, host.videoBpp, host.windowed ? 1 : 0);
+    // The old window's quit message is on its way to the message pump.
+    GetWindowState().reinitPending = true;
+    const bool ready = SetupDisplay();
+    ClearMouseButtons();
+    return ready;
+}
+
+void ShutdownDisplay() {
+    DisplayState& display = GetDisplayState();
+    if (display.directDraw) RestoreDisplayMode(display.directDraw);
+    ReleaseDisplayObjects();
+    UnloadDirectDraw();
+    DestroyHostWindow();
+}
+
+}  // namespace zyn

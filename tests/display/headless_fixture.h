@@ -1,0 +1,67 @@
+// A headless backend started in this process for one test, with the host's
+// video parameters, and the log lines a call wrote.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cache/cache.h"
+#include "cache/storage.h"
+#include "display/display.h"
+#include "host/host_interface.h"
+#include "host/input.h"
+#include "host/window_state.h"
+#include "platform/backend.h"
+#include "render/render.h"
+
+namespace zyn::test {
+
+struct VideoParams {
+    int32_t width = 320;
+    int32_t height = 240;
+    int32_t bpp = 32;
+    bool windowed = true;
+};
+
+// Standard output written by `call`: every log line goes there.
+inline std::string LogOf(const std::function<void()>& call) {
+    testing::internal::CaptureStdout();
+    call();
+    return testing::internal::GetCapturedStdout();
+}
+
+class HeadlessTest : public testing::Test {
+protected:
+    using Options = std::vector<std::pair<std::string, std::string>>;
+
+    void Start(const Options& extra, const VideoParams& video = {}) {
+        plat::BackendOptions options;
+        options.name = "headless";
+        options.extra = extra;
+        ASSERT_TRUE(plat::StartBackend(options));
+        HostInterface& host = GetHostCore().table;
+        host.videoWidth = video.width;
+        host.videoHeight = video.height;
+        host.videoBpp = video.bpp;
+        host.windowed = video.windowed ? 1 : 0;
+        GetHostCore().audioInterface = nullptr;
+        GetWindowState() = WindowState{};
+        ClearInputArrays();
+        LogOf([] { ClearCacheStorage(); });
+    }
+
+    void TearDown() override {
+        LogOf([] {
+            ShutdownDisplay();
+            FlushBitmapCache();
+        });
+        SetFrameBuffer(nullptr);
+        plat::StopBackend();
+    }
+};
+
+}  // namespace zyn::test

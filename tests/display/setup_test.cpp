@@ -1,0 +1,295 @@
+// Display set-up on the headless backend: every row of the failure table,
+// the depth search, the window, rebuilding, and shutdown.
+#include <gtest/gtest.h>
+
+#include <zynor/input.h>
+
+#include "display/display_state.h"
+#include "host/window_proc.h"
+#include "platform/cursor_icon.h"
+#include "platform/display_system.h"
+#include "platform/window_system.h"
+#include "tests/display/headless_fixture.h"
+
+namespace zyn {
+namespace {
+
+using test::LogOf;
+using test::VideoParams;
+
+constexpr char kDetected[] = "> [OK] DirectX5+ is installed.\n";
+constexpr char kFrameBufferLoad[] = "..caching bitmap 'ZYN_FRAME_BUFFER' ";
+
+class DisplaySetup : public test::HeadlessTest {
+protected:
+    bool Init(std::string* log) {
+        bool ok = false;
+        *log = LogOf([&] { ok = InitVideo(); });
+        return ok;
+    }
+};
+
+struct FailureCase {
+    const char* name;
+    const char* fail;        // --fail option
+    bool windowed;
+    const char* expectedLine;
+    bool expectedResult;
+};
+
+// Each failing call gives its one line and the result the table gives; the
+// line is the last display line of the set-up when the set-up stops there.
+TEST_F(DisplaySetup, EveryFailureRowLogsItsLineAndResult) {
+    const FailureCase cases[] = {
+        {"no driver", "nodriver", true, "<= [FATAL] DirectX5+ not detected\n", false},
+        {"probe create", "create@1", true, "<= [FATAL] DirectX5+ not detected\n", false},
+        {"probe level", "cooplevel@1", true, "<= [FATAL] DirectX5+ not detected\n", false},
+        {"library at load", "load@2", true, "<= [FAIL] DX5 library init failed.\n", false},
+        {"entry at load", "entry@2", true, "<= [FAIL] DX5 library init failed.\n", false},
+        {"second interface", "query2", true, "<= [FAIL] QueryInterface failed.\n", false},
+        {"enumeration", "enummodes=0x88760078", false, "<= [FAIL] EnumDisplayModes failed (0x88760078)\n", false},
+        {"level", "cooplevel@2=0x80070057", true, "<= [FAIL] SetCooperativeLevel failed (0x80070057).\n", false},
+        {"mode", "setmode", false, "<= [FAIL] SetDisplayMode 320x240x32x failed (0x80004005).\n", false},
+        {"front buffer", "primary=0x8007000E", true, "CreateSurface (front buffer) failed (0x8007000e).\n", false},
+        {"clipper", "clipper", true, "<= [FAIL] Unable to create clipper (0x80004005)\n", false},
+        {"back surface", "surface", true, "<= [FAIL] CreateSurface failed (0x80004005)\n", true},
+        {"back surface query", "query3@2", true, "<= [FAIL] QueryInterface failed (0x80004005)\n", true},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VideoParams video;
+        video.windowed = c.windowed;
+        Start({{"fail", c.fail}, {"modes", "320x240x32@60,640x480x16@60"}}, video);
+        std::string log;
+        EXPECT_EQ(Init(&log), c.expectedResult);
+        EXPECT_NE(log.find(c.expectedLine), std::string::npos) << log;
+        if (!c.expectedResult) {
+            EXPECT_EQ(log.find(kFrameBufferLoad), std::string::npos) << "set-up went on: " << log;
+        }
+        TearDown();
+    }
+}
+
+TEST_F(DisplaySetup, DeviceCreationFailsWithoutALine) {
+    Start({{"fail", "create@2"}});
+    std::string log;
+    EXPECT_FALSE(Init(&log));
+    // Nothing after the detection line: the window was made, then the device failed.
+    EXPECT_EQ(log.substr(log.size() - std::string(kDetected).size()), kDetected) << log;
+}
+
+TEST_F(DisplaySetup, WindowCreationFailureLogsItsLine) {
+    VideoParams video;
+    video.width = -100;  // a window narrower than nothing
+    Start({}, video);
+    std::string log;
+    EXPECT_FALSE(Init(&log));
+    EXPECT_NE(log.find("<= [FAIL] CreateWindowEx failed.\n"), std::string::npos) << log;
+}
+
+TEST_F(DisplaySetup, BackSurfaceFailureLeavesNothingToPresent) {
+    Start({{"fail", "surface"}});
+    std::string log;
+    ASSERT_TRUE(Init(&log));
+    EXPECT_EQ(GetDisplayState().backSurface, nullptr);
+    const int before = plat::PresentCount();
+    EXPECT_EQ(LogOf([] { PresentFrame(); }), "");
+    EXPECT_EQ(plat::PresentCount(), before);
+}
+
+struct DepthCase {
+    const char* name;
+    const char* modes;
+    bool windowed;
+    int32_t asked;
+    int32_t desktopDepth;
+    const char* expectedLog;   // the depth lines, in order
+    int32_t expectedBpp;
+    bool expectedResult;
+};
+
+TEST_F(DisplaySetup, DepthComesFromTheDesktopOrTheModeSearch) {
+    const DepthCase cases[] = {
+        {"only 16 bits listed", "800x600x32@60,640x480x16@75,640x480x16@60", false, 32, 32,
+         "=> degrading to 24-bits.\n=> degrading to 16-bits.\nSelected mode 640x480x16@75\n", 16, true},
+        {"search starts at 32", "640x480x24@60,640x480x32@85", false, 24, 32, "Selected mode 640x480x32@85\n", 32, true},
+        {"24 bits found second", "640x480x16@60,640x480x24@70", false, 32, 32,
+         "=> degrading to 24-bits.\nSelected mode 640x480x24@70\n", 24, true},
+        {"no mode at any depth", "800x600x32@60", false, 32, 32,
+         "=> degrading to 24-bits.\n=> degrading to 16-bits.\n=> degrading to 8-bits.\n"
+         "<= [FAIL] SetDisplayMode 640x480x16x failed (0x88760078).\n",
+         16, false},
+        {"window on a 32-bit desktop", "640x480x16@60", true, 24, 32, "", 32, true},
+        {"window on a 16-bit desktop", "640x480x32@60", true, 32, 16, "", 16, true},
+    };
+    for (const DepthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VideoParams video{640, 480, c.asked, c.windowed};
+        Start({{"modes", c.modes}, {"desktop", "1024x768x" + std::to_string(c.desktopDepth)}}, video);
+        std::string log;
+        EXPECT_EQ(Init(&log), c.expectedResult);
+        EXPECT_EQ(GetHostCore().table.videoBpp, c.expectedBpp);
+        if (*c.expectedLog) {
+            EXPECT_NE(log.find(c.expectedLog), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("Selected mode"), std::string::npos) << log;
+            EXPECT_EQ(log.find("degrading"), std::string::npos) << log;
+        }
+        if (c.expectedResult && !c.windowed) {
+            const auto& screen = plat::GetWindowSystem().screen;
+            EXPECT_TRUE(screen.modeSet);
+            EXPECT_EQ(screen.depth, c.expectedBpp);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(DisplaySetup, WindowHasTheGameSizedClientAreaCentred) {
+    Start({{"desktop", "1024x768x32"}}, VideoParams{400, 300, 32, true});
+    std::string log;
+    ASSERT_TRUE(Init(&log));
+    const plat::WindowObject* w = plat::LiveWindow(GetWindowState().hostWindow);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->style & plat::WS_THICKFRAME);
+    EXPECT_TRUE(w->style & plat::WS_MINIMIZEBOX);
+    EXPECT_FALSE(w->style & plat::WS_MAXIMIZEBOX);
+    EXPECT_TRUE(w->visible);
+    EXPECT_EQ(plat::GetActiveWindow(), GetWindowState().hostWindow);
+    const Rect& c = GetWindowState().clientRect;
+    EXPECT_EQ(c.right - c.left, 400);
+    EXPECT_EQ(c.bottom - c.top, 300);
+    // Centred: the outer rectangle's margins to the screen edges are equal (to a pixel).
+    EXPECT_LE(std::abs((w->outer.left) - (1024 - w->outer.right)), 1);
+    EXPECT_LE(std::abs((w->outer.top) - (768 - w->outer.bottom)), 1);
+    // The clipper rides on the primary surface in a window.
+    ASSERT_NE(plat::PrimarySurface(), nullptr);
+    EXPECT_NE(plat::PrimarySurface()->clipper, nullptr);
+}
+
+TEST_F(DisplaySetup, FullScreenTakesTheWholeScreenWithoutClipper) {
+    Start({{"modes", "320x240x32@60"}}, VideoParams{320, 240, 32, false});
+    std::string log;
+    ASSERT_TRUE(Init(&log));
+    const plat::WindowObject* w = plat::LiveWindow(GetWindowState().hostWindow);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->style, plat::WS_POPUP);
+    const Rect& c = GetWindowState().clientRect;
+    EXPECT_EQ((std::vector<int32_t>{c.left, c.top, c.right, c.bottom}), (std::vector<int32_t>{0, 0, 320, 240}));
+    ASSERT_NE(plat::PrimarySurface(), nullptr);
+    EXPECT_EQ(plat::PrimarySurface()->clipper, nullptr);
+}
+
+TEST_F(DisplaySetup, NewWindowCarriesTheHostIconAtThreeSizes) {
+    Start({});
+    std::string log;
+    ASSERT_TRUE(Init(&log));
+    const plat::Window window = GetWindowState().hostWindow;
+    const plat::Icon big = plat::GetWindowIcon(window, plat::ICON_BIG);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(plat::GetWindowIcon(window, plat::ICON_SMALL), big);
+    ASSERT_EQ(plat::IconImageCount(big), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(plat::GetIconImage(big, i).width, 16 * (i + 1));
+}
+
+TEST_F(DisplaySetup, FirstSetUpLoadsTheFrameBufferNameOnce) {
+    Start({}, VideoParams{320, 240, 32, true});
+    std::string log;
+    ASSERT_TRUE(Init(&log));
+    EXPECT_NE(log.find(kFrameBufferLoad), std::string::npos) << log;
+    Surface* frame = GetFrameBuffer();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_STREQ(frame->name, "ZYN_FRAME_BUFFER");
+    EXPECT_EQ(frame->width, 320);
+    EXPECT_EQ(frame->height, 240);
+    EXPECT_EQ(GetDrawState().currentTarget, frame);
+    ASSERT_NE(frame->pixels, nullptr);
+    for (int i = 0; i < 320 * 240; ++i) ASSERT_EQ(frame->pixels[i], 0u);
+
+    // Rebuilt at another size: the same entry, no cache line, a new zeroed store.
+    frame->pixels[0] = 0xFFFFFFFFu;
+    GetHostCore().table.videoWidth = 200;
+    GetHostCore().table.videoHeight = 100;
+    bool ok = false;
+    const std::string again = LogOf([&] { ok = ReInitVideo(); });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(again.find(kFrameBufferLoad), std::string::npos) << again;
+    EXPECT_EQ(GetFrameBuffer(), frame);
+    EXPECT_EQ(frame->width, 200);
+    EXPECT_EQ(frame->height, 100);
+    EXPECT_EQ(frame->pixels[0], 0u);
+}
+
+TEST_F(DisplaySetup, ReInitVideoRebuildsEverythingAndClearsMouseButtons) {
+    Start({{"modes", "320x240x16@60"}}, VideoParams{320, 240, 32, true});
+    std::string log;
+    ASSERT_TRUE(Init(&log));
+
+    // The program had chosen another target and held keys and buttons.
+    Surface* other = CreateSurface("other", 4, 4);
+    other->pixels[0] = 0xFF00FF00u;
+    ASSERT_TRUE(SetRenderTarget(other));
+    for (int32_t index : {MOUSE_LEFT, MOUSE_RIGHT, MOUSE_MIDDLE, int32_t{'A'}}) SetInputState(index, 3);
+
+    HostInterface& host = GetHostCore().table;
+    host.windowed = 0;
+    bool ok = false;
+    const std::string again = LogOf([&] { ok = ReInitVideo(); });
+    ASSERT_TRUE(ok) << again;
+    // Old depth in the line; the class exists already and the set-up goes on.
+    EXPECT_EQ(again.rfind("=> ReInitVideo 320x240x32 0\nRegisterClassEx failed.\n", 0), 0u) << again;
+    EXPECT_EQ(host.videoBpp, 16);
+    EXPECT_TRUE(GetWindowState().reinitPending);
+    // One window: the old one is gone (its handle may be reused by the new one).
+    EXPECT_EQ(plat::GetWindowSystem().windows.size(), 1u);
+    EXPECT_TRUE(plat::IsWindow(GetWindowState().hostWindow));
+    EXPECT_EQ(GetDrawState().currentTarget, GetFrameBuffer());
+    EXPECT_EQ(other->pixels[0], 0xFF00FF00u);
+    for (int32_t index : {MOUSE_LEFT, MOUSE_RIGHT, MOUSE_MIDDLE}) EXPECT_EQ(GetInputState(index), 0);
+    EXPECT_EQ(GetInputState('A'), 3);
+
+    // The old window's destruction posted the quit message the loop will swallow.
+    plat::Message message;
+    bool quit = false;
+    while (plat::PeekMessage(&message)) quit |= plat::GetMessage(&message) == 0;
+    EXPECT_TRUE(quit);
+
+    // Every rebuild says the same and still succeeds.
+    host.windowed = 1;
+    const std::string third = LogOf([&] { ok = ReInitVideo(); });
+    EXPECT_TRUE(ok);
+    EXPECT_NE(third.find("=> ReInitVideo 320x240x16 1\nRegisterClassEx failed.\n"), std::string::npos) << third;
+}
+
+TEST_F(DisplaySetup, FailedRebuildIsReportedAndPresentsNothing) {
+    Start({{"fail", "primary@2"}});
+    std::string log;
+    ASSERT_TRUE(Init(&log));
+    bool ok = true;
+    const std::string again = LogOf([&] { ok = ReInitVideo(); });
+    EXPECT_FALSE(ok);
+    EXPECT_NE(again.find("CreateSurface (front buffer) failed (0x80004005).\n"), std::string::npos);
+    EXPECT_EQ(LogOf([] { PresentFrame(); }), "");
+}
+
+TEST_F(DisplaySetup, ShutdownRestoresTheModeAndReleasesEverything) {
+    Start({{"modes", "320x240x16@60"}, {"desktop", "1024x768x32"}}, VideoParams{320, 240, 32, false});
+    std::string log;
+    ASSERT_TRUE(Init(&log));
+    ASSERT_TRUE(plat::GetWindowSystem().screen.modeSet);
+    ShutdownDisplay();
+    const auto& screen = plat::GetWindowSystem().screen;
+    EXPECT_FALSE(screen.modeSet);
+    EXPECT_EQ(screen.width, 1024);
+    EXPECT_EQ(screen.depth, 32);
+    const DisplayState& display = GetDisplayState();
+    EXPECT_EQ(display.directDraw, nullptr);
+    EXPECT_EQ(display.primarySurface, nullptr);
+    EXPECT_EQ(display.backSurface, nullptr);
+    EXPECT_EQ(plat::PrimarySurface(), nullptr);
+    EXPECT_FALSE(plat::DisplayLibraryLoaded());
+    EXPECT_EQ(GetWindowState().hostWindow, nullptr);
+    EXPECT_TRUE(plat::GetWindowSystem().windows.empty());
+}
+
+}  // namespace
+}  // namespace zyn
