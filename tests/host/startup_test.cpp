@@ -105,6 +105,23 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"null", false, "ZT_NULL_INTERFACE=1", "<= [FATAL] ProgImp Library, ZP_GetInterface failed."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// zynor copied away from image_tool.so: neither the game folder nor the
+// executable's folder holds the plug-in.
+TEST(HostStartup, MissingImagePluginFailsWithMessageBox) {
+    GameFolder game(kGame);
+    std::filesystem::create_directory(game.path() / "bin");
+    const std::string lonelyExe = (game.path() / "bin" / "zynor").string();
+    std::filesystem::copy_file(kExe, lonelyExe);
+    std::filesystem::permissions(lonelyExe, std::filesystem::perms::owner_all);
+    HostRun run = RunHost(lonelyExe, game, "ZT_QUIT_AFTER=1");
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_TRUE(Contains(run.out, "=> Core init\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "<= Missing file: 'image_tool.so'.\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "[zynor is upset] Missing file image_tool.so\n")) << run.out;
+    EXPECT_FALSE(Contains(run.out, "> video parms")) << run.out;
+    EXPECT_FALSE(Contains(run.out, "test: init")) << run.out;
+}
+
 struct TitleCase {
     const char* env;
     const char* expected;  // null: the 255 bytes before the only NUL, unchanged
