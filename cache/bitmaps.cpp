@@ -45,12 +45,9 @@ Surface* CreateSurface(const char* name, int32_t width, int32_t height) {
     Surface* record = FindBitmap(name);
     if (record && record->pixels) return record;
     if (record) {
-        // A failed load or an animation without pictures: keep the name,
-        // drop the rest so the new store is the only thing it owns.
-        char* keptName = record->name;
-        record->name = nullptr;
-        ReleaseBitmapRecord(record);
-        record->name = keptName;
+        // A failed load or an animation without pictures: the new store is
+        // to be the only thing it owns.
+        EmptyBitmapRecord(record);
     } else {
         record = NextBitmapRecord(name);
         if (IsSpareRecord(record)) return record;
@@ -140,6 +137,13 @@ void ReleaseBitmapRecord(Surface* record) {
         ReleasePixelStore(record->pixels);
     }
     record->pixels = nullptr;
+}
+
+void EmptyBitmapRecord(Surface* record) {
+    char* name = record->name;
+    record->name = nullptr;
+    ReleaseBitmapRecord(record);
+    record->name = name;
 }
 
 void FlushBitmapCache() {

@@ -39,6 +39,8 @@ void FlushSoundCache();
 void ReleaseBitmapNames();
 // Everything one bitmap record owns: name, pixels, frames with their names.
 void ReleaseBitmapRecord(Surface* record);
+// The same but the name, for a record that gets a new store under its name.
+void EmptyBitmapRecord(Surface* record);
 
 // --- table helpers, one set for the bitmap, sound and font tables ---
 // The first record in use whose name equals `name` byte for byte; null for a

@@ -2,6 +2,9 @@
 // block and the flush, through the real plug-in.
 #include <climits>
 #include <cstring>
+#include <type_traits>
+
+#include <zynor/host.h>
 
 #include "cache/cache.h"
 #include "cache/storage.h"
@@ -10,6 +13,12 @@
 
 namespace zyn::test {
 namespace {
+
+// The services are the game's slots as they are.
+static_assert(std::is_same_v<decltype(&CreateSurface), decltype(HostInterface::CreateSurface)>);
+static_assert(std::is_same_v<decltype(&CacheBitmap), decltype(HostInterface::CacheBitmap)>);
+static_assert(std::is_same_v<decltype(&CacheSound), decltype(HostInterface::CacheSound)>);
+static_assert(std::is_same_v<decltype(&SelectFrame), decltype(HostInterface::SelectFrame)>);
 
 TEST(CacheStorageTest, ClearLogsTheBlockSizeAndEmptiesIt) {
     GetCacheStorage().bitmapCount = 7;
