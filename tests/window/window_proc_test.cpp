@@ -1,0 +1,317 @@
+// The host window procedure on the headless backend: results of the message
+// table, state words, mouse scaling and cursor moves, window flags,
+// activation, the console's and the mixer's hooks, and cursors by name.
+#include <gtest/gtest.h>
+
+#include <zynor/input.h>
+
+#include <vector>
+
+#include "host/window_hooks.h"
+#include "host/window_proc.h"
+#include "platform/cursor_icon.h"
+#include "platform/window_system.h"
+#include "tests/display/headless_fixture.h"
+
+namespace zyn {
+namespace {
+
+using namespace plat;
+using test::LogOf;
+using test::VideoParams;
+
+LParam XY(int x, int y) { return static_cast<LParam>((static_cast<uint32_t>(y) & 0xFFFF) << 16 | (x & 0xFFFF)); }
+
+class WindowProc : public test::HeadlessTest {
+protected:
+    void Open(bool windowed = true, VideoParams video = {}) {
+        video.windowed = windowed;
+        Start({{"modes", std::to_string(video.width) + "x" + std::to_string(video.height) + "x32@60"}}, video);
+        bool ok = false;
+        LogOf([&] { ok = InitVideo(); });
+        ASSERT_TRUE(ok);
+        window = GetWindowState().hostWindow;
+    }
+    void TearDown() override {
+        GetWindowProcHooks() = WindowProcHooks{};
+        test::HeadlessTest::TearDown();
+    }
+    intptr_t Send(uint32_t message, WParam wParam = 0, LParam lParam = 0) {
+        return HostWindowProc(window, message, wParam, lParam);
+    }
+    Window window = nullptr;
+};
+
+struct ResultCase {
+    const char* name;
+    bool windowed;
+    uint32_t message;
+    WParam wParam;
+    intptr_t expected;
+};
+
+TEST_F(WindowProc, MessagesGiveTheirResults) {
+    const ResultCase cases[] = {
+        {"erase background", true, WM_ERASEBKGND, 0, 1},
+        {"set cursor", true, WM_SETCURSOR, 0, 1},
+        {"character", true, WM_CHAR, 'a', 1},
+        {"move", true, WM_MOVE, 0, 0},
+        {"size in full screen refused", false, WM_SYSCOMMAND, SC_SIZE, 1},
+        {"move in full screen refused", false, WM_SYSCOMMAND, SC_MOVE, 1},
+        {"maximise in full screen refused", false, WM_SYSCOMMAND, SC_MAXIMIZE, 1},
+        {"monitor power in full screen refused", false, WM_SYSCOMMAND, SC_MONITORPOWER, 1},
+        {"size with low bits is not masked", false, WM_SYSCOMMAND, SC_SIZE | 2, 0},
+        {"size in a window", true, WM_SYSCOMMAND, SC_SIZE, 0},
+        {"maximise in a window", true, WM_SYSCOMMAND, SC_MAXIMIZE, 0},
+        {"key down", true, WM_KEYDOWN, 'A', 0},
+    };
+    for (const ResultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.windowed);
+        EXPECT_EQ(Send(c.message, c.wParam), c.expected);
+        TearDown();
+    }
+}
+
+TEST_F(WindowProc, MinimiseInFullScreenGoesToTheDefault) {
+    Open(false);
+    Send(WM_SYSCOMMAND, SC_MINIMIZE);
+    EXPECT_TRUE(LiveWindow(window)->minimized);
+    EXPECT_FALSE(GetWindowState().windowVisible);
+}
+
+TEST_F(WindowProc, DestroyPostsTheQuitMessage) {
+    Open();
+    EXPECT_EQ(Send(WM_DESTROY), 0);
+    Message message;
+    ASSERT_TRUE(PeekMessage(&message));
+    EXPECT_EQ(GetMessage(&message), 0);
+    EXPECT_EQ(message.wParam, 0u);
+}
+
+TEST_F(WindowProc, KeyWordsFollowPressReadRepeatAndRelease) {
+    Open();
+    Send(WM_KEYDOWN, 'A');
+    EXPECT_EQ(GetInputState('A'), 3);
+    EXPECT_EQ(GetInputState('A'), 2);
+    EXPECT_EQ(GetInputState('A'), 2);
+    Send(WM_KEYDOWN, 'A', 1 << 30);  // auto-repeat
+    EXPECT_EQ(GetInputState('A'), 3);
+    Send(WM_KEYUP, 'A');
+    EXPECT_EQ(GetInputState('A'), 0);
+    // Pressed and released before anyone read it: not seen.
+    Send(WM_KEYDOWN, 'B');
+    Send(WM_KEYUP, 'B');
+    EXPECT_EQ(GetInputState('B'), 0);
+    // Codes beyond the array are ignored.
+    Send(WM_KEYDOWN, 5000);
+    Send(WM_KEYUP, static_cast<WParam>(-1));
+}
+
+TEST_F(WindowProc, ButtonWordsGoDownAndUp) {
+    Open();
+    const struct {
+        uint32_t down, up;
+        int32_t index;
+    } buttons[] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, MOUSE_LEFT},
+                   {WM_RBUTTONDOWN, WM_RBUTTONUP, MOUSE_RIGHT},
+                   {WM_MBUTTONDOWN, WM_MBUTTONUP, MOUSE_MIDDLE}};
+    for (const auto& b : buttons) {
+        Send(b.down, 0, XY(3, 4));
+        EXPECT_EQ(GetInputState(b.index), 3);
+        EXPECT_EQ(GetInputState(b.index), 2);
+        Send(b.up, 0, XY(3, 4));
+        EXPECT_EQ(GetInputState(b.index), 0);
+    }
+}
+
+// Logical x = client x / (client width / video width), in double precision.
+TEST_F(WindowProc, MouseIsScaledByTheClientArea) {
+    Open(true, VideoParams{320, 240, 32, true});
+    EXPECT_EQ(GetInputValue(MOUSE_X), 0.0f);  // before any move
+    Send(WM_MOUSEMOVE, 0, XY(200, 100));
+    EXPECT_EQ(GetInputValue(MOUSE_X), 200.0f);
+    EXPECT_EQ(GetInputValue(MOUSE_Y), 100.0f);
+
+    // The user makes the client area twice as wide and three times as high.
+    const WindowObject* w = LiveWindow(window);
+    MoveWindow(window, w->outer.left, w->outer.top, (w->outer.right - w->outer.left) + 320,
+               (w->outer.bottom - w->outer.top) + 480, true);
+    const Rect& c = GetWindowState().clientRect;
+    ASSERT_EQ(c.right - c.left, 640);
+    ASSERT_EQ(c.bottom - c.top, 720);
+    Send(WM_MOUSEMOVE, 0, XY(200, 101));
+    EXPECT_EQ(GetInputValue(MOUSE_X), 100.0f);
+    EXPECT_EQ(GetInputValue(MOUSE_Y), static_cast<float>(101 / (720.0 / 240)));
+
+    // Coordinates are unsigned 16-bit client pixels.
+    Send(WM_MOUSEMOVE, 0, XY(-2, 0));
+    EXPECT_EQ(GetInputValue(MOUSE_X), static_cast<float>(65534 / 2.0));
+    Send(WM_MOUSEMOVE, 0, XY(200, 101));
+
+    // The cursor is put at the client origin plus the logical value, unscaled,
+    // and the move it causes rewrites both values.
+    SetInputValue(MOUSE_X, 100.0f);
+    Point at;
+    ASSERT_TRUE(GetCursorPos(&at));
+    EXPECT_EQ(at.x, c.left + 100);
+    EXPECT_EQ(at.y, c.top + static_cast<int>(101 / (720.0 / 240)));
+    Message message;
+    while (PeekMessage(&message) && GetMessage(&message)) DispatchMessage(message);
+    EXPECT_EQ(GetInputValue(MOUSE_X), 50.0f);
+}
+
+TEST_F(WindowProc, EmptyClientAreaGivesFiniteValues) {
+    Open();
+    GetWindowState().clientRect = Rect{10, 10, 10, 10};
+    Send(WM_MOUSEMOVE, 0, XY(5, 0));
+    EXPECT_EQ(GetInputValue(MOUSE_X), 0.0f);
+    EXPECT_EQ(GetInputValue(MOUSE_Y), 0.0f);
+    Send(WM_LBUTTONDOWN, 0, XY(5, 5));
+    EXPECT_EQ(GetInputState(MOUSE_LEFT), 3);
+}
+
+TEST_F(WindowProc, SizeMessagesSetVisibilityAndTheClientArea) {
+    Open();
+    const struct {
+        WParam kind;
+        bool visible;
+    } cases[] = {{SIZE_MINIMIZED, false}, {SIZE_RESTORED, true}, {SIZE_MAXHIDE, false},
+                 {SIZE_MAXIMIZED, true},  {SIZE_MAXHIDE, false}, {SIZE_MAXSHOW, true}};
+    for (const auto& c : cases) {
+        GetWindowState().clientRect = Rect{};
+        Send(WM_SIZE, c.kind);
+        EXPECT_EQ(GetWindowState().windowVisible, c.visible) << c.kind;
+        EXPECT_EQ(GetWindowState().clientRect.right - GetWindowState().clientRect.left, 320) << c.kind;
+    }
+}
+
+TEST_F(WindowProc, FullScreenClientAreaIsTheScreen) {
+    Open(false, VideoParams{640, 480, 32, false});
+    GetWindowState().clientRect = Rect{};
+    RefreshClientRect();
+    const Rect& c = GetWindowState().clientRect;
+    EXPECT_EQ((std::vector<int32_t>{c.left, c.top, c.right, c.bottom}), (std::vector<int32_t>{0, 0, 640, 480}));
+}
+
+std::vector<int> mixerCalls;
+
+TEST_F(WindowProc, ActivationSetsTheFlagAndReachesTheMixerAfterAudioStart) {
+    Open();
+    mixerCalls.clear();
+    GetWindowProcHooks().mixerSetActive = [](bool active) { mixerCalls.push_back(active); };
+    HostCore& core = GetHostCore();
+    const struct {
+        WParam wParam;
+        bool active;
+    } cases[] = {{WA_INACTIVE, false}, {WA_ACTIVE, true}, {WA_CLICKACTIVE, true}, {WA_ACTIVE | (1u << 16), false}};
+
+    // Before audio start-up: the flag only.
+    for (const auto& c : cases) {
+        GetWindowState().clientRect = Rect{};
+        Send(WM_ACTIVATE, c.wParam);
+        EXPECT_EQ(GetWindowState().windowActive, c.active) << c.wParam;
+        EXPECT_EQ(GetWindowState().clientRect.right, 0);
+    }
+    EXPECT_TRUE(mixerCalls.empty());
+
+    // Audio started without the suspend parameter: the client area, no mixer call.
+    int mixerTable = 0;
+    core.audioInterface = &mixerTable;
+    core.table.suspendAudioWhenInactive = 0;
+    Send(WM_ACTIVATE, WA_INACTIVE);
+    EXPECT_TRUE(mixerCalls.empty());
+    EXPECT_EQ(GetWindowState().clientRect.right - GetWindowState().clientRect.left, 320);
+
+    core.table.suspendAudioWhenInactive = 1;
+    for (const auto& c : cases) Send(WM_ACTIVATE, c.wParam);
+    EXPECT_EQ(mixerCalls, (std::vector<int>{0, 1, 1, 0}));
+    core.audioInterface = nullptr;
+    core.table.suspendAudioWhenInactive = 0;
+}
+
+struct FakeConsole {
+    bool capturing = false;
+    std::vector<uint32_t> editKeys, anyKeys;
+    std::vector<uint8_t> chars;
+};
+FakeConsole console;
+
+void InstallFakeConsole() {
+    console = FakeConsole{};
+    WindowProcHooks& hooks = GetWindowProcHooks();
+    hooks.consoleCapturing = [] { return console.capturing; };
+    hooks.consoleEditKey = [](uint32_t vk) { console.editKeys.push_back(vk); };
+    hooks.consoleAnyKey = [](uint32_t vk) { console.anyKeys.push_back(vk); };
+    hooks.consoleChar = [](uint8_t c) { console.chars.push_back(c); };
+}
+
+TEST_F(WindowProc, CapturingConsoleTakesKeysAndCharacters) {
+    Open();
+    InstallFakeConsole();
+    console.capturing = true;
+    SetInputState('A', 0);
+    Send(WM_KEYDOWN, 'A');
+    EXPECT_EQ(GetInputState('A'), 0);  // not recorded while the console captures
+    SetInputState('B', 2);
+    Send(WM_KEYUP, 'B');
+    EXPECT_EQ(GetInputState('B'), 0);  // releases still write 0
+    for (uint32_t vk : {VK_F1, VK_UP, VK_DOWN, VK_BACK, VK_RETURN, VK_PRIOR, VK_NEXT, VK_END, VK_OEM_5})
+        Send(WM_KEYDOWN, vk);
+    EXPECT_EQ(console.editKeys, (std::vector<uint32_t>{VK_F1, VK_UP, VK_DOWN, VK_BACK, VK_RETURN}));
+    EXPECT_EQ(console.anyKeys, (std::vector<uint32_t>{VK_PRIOR, VK_NEXT, VK_END, VK_OEM_5}));
+    for (uint32_t vk : {VK_F1, VK_PRIOR, VK_OEM_5}) EXPECT_EQ(GetInputState(static_cast<int32_t>(vk)), 0) << vk;
+    EXPECT_EQ(Send(WM_CHAR, 0x1A7), 1);
+    EXPECT_EQ(console.chars, (std::vector<uint8_t>{0xA7}));
+}
+
+TEST_F(WindowProc, ClosedConsoleLeavesKeysToTheProgram) {
+    Open();
+    InstallFakeConsole();
+    const std::vector<uint32_t> keys = {VK_F1, VK_UP, VK_PRIOR, VK_OEM_5, 'Q'};
+    for (uint32_t vk : keys) Send(WM_KEYDOWN, vk);
+    EXPECT_TRUE(console.editKeys.empty());
+    EXPECT_EQ(console.anyKeys, (std::vector<uint32_t>{VK_PRIOR, VK_OEM_5}));
+    for (uint32_t vk : keys) EXPECT_EQ(GetInputState(static_cast<int32_t>(vk)), 3) << vk;
+    Send(WM_CHAR, 'x');
+    EXPECT_TRUE(console.chars.empty());
+}
+
+TEST_F(WindowProc, CursorsByName) {
+    Open();
+    const struct {
+        const char* name;
+        uint32_t id;
+    } system[] = {{"ARROW", IDC_ARROW},     {"IBEAM", IDC_IBEAM},       {"WAIT", IDC_WAIT},
+                  {"CROSS", IDC_CROSS},     {"UPARROW", IDC_UPARROW},   {"SIZENWSE", IDC_SIZENWSE},
+                  {"SIZENESW", IDC_SIZENESW}, {"SIZEWE", IDC_SIZEWE},   {"SIZENS", IDC_SIZENS},
+                  {"SIZEALL", IDC_SIZEALL}, {"NO", IDC_NO},             {"HELP", IDC_HELP},
+                  {"arrow", IDC_ARROW},     {"finger_point", IDC_ARROW}, {"", IDC_ARROW},
+                  {"HAND", IDC_ARROW},      {"ARROW ", IDC_ARROW}};
+    for (const auto& c : system) {
+        SetMouseCursor(c.name);
+        ASSERT_NE(GetCursor(), nullptr) << c.name;
+        EXPECT_EQ(GetCursor()->systemId, c.id) << c.name;
+    }
+
+    void* before = GetCursor();
+    EXPECT_EQ(SetMouseCursor("FINGER_POINT"), before);
+    const CursorObject* hand = GetCursor();
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand, LoadResourceCursor(IDR_POINTING_HAND));
+    EXPECT_EQ(hand->width, 32);
+    EXPECT_EQ(hand->height, 32);
+    EXPECT_EQ(hand->hotX, 13);
+    EXPECT_EQ(hand->hotY, 9);
+
+    // Null hides the cursor until another name is set; WM_SETCURSOR changes nothing.
+    EXPECT_EQ(SetMouseCursor(nullptr), hand);
+    EXPECT_EQ(GetCursor(), nullptr);
+    EXPECT_EQ(Send(WM_SETCURSOR), 1);
+    EXPECT_EQ(GetCursor(), nullptr);
+    SetMouseCursor("WAIT");
+    EXPECT_EQ(GetCursor()->systemId, IDC_WAIT);
+}
+
+}  // namespace
+}  // namespace zyn
