@@ -90,22 +90,14 @@ void ShowHostWindow(Window window) {
     SetForegroundWindow(window);
 }
 
-// Everything a bitmap record owns except its name.
-void DropPixels(Surface* record) {
-    char* name = record->name;
-    record->name = nullptr;
-    ReleaseBitmapRecord(record);
-    record->name = name;
-}
-
 // The cache entry of that name with a new zero-filled store of the game's
 // size; it becomes the frame buffer and the draw target.
 void CreateFrameBuffer(int32_t width, int32_t height) {
-    if (Surface* previous = GetFrameBuffer(); previous && previous->pixels) DropPixels(previous);
+    if (Surface* previous = GetFrameBuffer(); previous && previous->pixels) EmptyBitmapRecord(previous);
     // The first set-up finds no entry and no file of that name: the cache
     // logs its failed load and hands out a blank entry.
     Surface* frame = CacheBitmap(kFrameBufferName);
-    if (frame->pixels) DropPixels(frame);  // a picture file of that name is not the frame
+    if (frame->pixels) EmptyBitmapRecord(frame);  // a picture file of that name is not the frame
     frame->pixels = NewPixelStore(width, height);
     frame->width = frame->pixels ? width : 0;
     frame->height = frame->pixels ? height : 0;
