@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cache/fonts.h"
+#include "display/display.h"
 #include "host/host_interface.h"
 #include "host/program.h"
 #include "host/window_state.h"
@@ -104,6 +105,7 @@ void FrameStep(int32_t deltaMs) {
             rate.frameSeconds = 0.0f;
         }
         if (rate.frameRateOverlay) DrawFrameRateOverlay();
+        PresentFrame();
     }
     plat::FrameDone();
 }

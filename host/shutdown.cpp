@@ -5,6 +5,7 @@
 
 #include "cache/cache.h"
 #include "cache/fonts.h"
+#include "display/display.h"
 #include "host/host_interface.h"
 #include "host/log.h"
 #include "host/startup.h"
@@ -22,6 +23,7 @@ void ShutdownHost(int exitCode) {
     FlushFontCache();  // logs its own line
     Log("-Shutdown Graphics\n");
     Log("-Shutdown Core\n");
+    ShutdownDisplay();
     std::fputs("<Press enter to exit>\n", stdout);
     std::fflush(stdout);
     plat::WaitForConsoleKey();

@@ -4,12 +4,16 @@
 
 #include "cache/cache.h"
 #include "cache/fonts.h"
+#include "display/display.h"
+#include "host/window_proc.h"
 #include "render/render.h"
 #include "render/text.h"
 
 namespace zyn {
 
 void FillSubsystemSlots(HostInterface& table) {
+    table.ReInitVideo = &ReInitVideo;
+    table.SetMouseCursor = &SetMouseCursor;
     table.CreateSurface = &CreateSurface;
     table.CacheBitmap = &CacheBitmap;
     table.CacheSound = &CacheSound;

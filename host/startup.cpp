@@ -6,6 +6,7 @@
 
 #include "cache/plugin.h"
 #include "cache/storage.h"
+#include "display/display.h"
 #include "host/audio_slots.h"
 #include "host/config.h"
 #include "host/host_interface.h"
@@ -33,6 +34,7 @@ bool CoreInit() {
     ValidateVideoParams(host);
     ValidateAudioParams(host);
     Log("> video & core init\n");
+    if (!InitVideo()) return false;
     Log("> audio init\n");
     GetHostCore().audioEnabled = StartAudio();
     return true;
