@@ -1,6 +1,8 @@
 // fuzz/font_file_fuzz.cpp - ReadFontFile on arbitrary bytes. The input is
 // written to a scratch file whose name carries ".zft", read into a record
 // outside the cache, and released again, so leaks show up as findings.
+// Seed: corpus/font_file_fuzz/dejavu_sans_4px.zft, remade with
+// zynor-font-baker -s 4 -d seed -o <that path>.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

@@ -1,0 +1,89 @@
+// fuzz/font_descriptor_fuzz.cpp - ReadFontDescriptor with its image. Input:
+// descriptor text, a 0 byte, then the image: width and height (one byte
+// each) and RGBA bytes, zero-padded. An in-memory decoder serves that image
+// for any non-empty path; glyphs go through the real PrepareSurface.
+// Seeds in corpus/font_descriptor_fuzz/ follow that layout; run with
+// -max_len=4096 or more so that images can grow.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "cache/cache.h"
+#include "cache/fonts.h"
+#include "cache/storage.h"
+#include "render/render.h"
+
+namespace {
+
+struct Input {
+    const uint8_t* image = nullptr;
+    size_t imageBytes = 0;
+};
+Input input;
+int outstanding = 0;
+
+bool Load(ImageRecord* record, const char* path) {
+    if (path[0] == '\0' || input.imageBytes < 2) return false;
+    *record = ImageRecord{};
+    record->bitsPerPixel = 32;
+    record->width = input.image[0];
+    record->height = input.image[1];
+    record->flags = IMAGE_HAS_ALPHA;
+    const size_t bytes = size_t(record->width) * size_t(record->height) * 4;
+    if (bytes == 0) return true;  // success without pixels: must be refused
+    record->pixels = static_cast<uint8_t*>(std::calloc(bytes, 1));
+    std::memcpy(record->pixels, input.image + 2, std::min(bytes, input.imageBytes - 2));
+    ++outstanding;
+    return true;
+}
+
+void Release(ImageRecord* record) {
+    std::free(record->pixels);
+    --outstanding;
+}
+
+const ImageToolInterface kTool{nullptr, &Release, &Load};
+
+const std::string& ScratchPath() {
+    static const std::string path = [] {
+        std::random_device random;
+        return (std::filesystem::temp_directory_path() /
+                ("zynor_descriptor_fuzz_" + std::to_string(random()) + ".txt"))
+            .string();
+    }();
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zyn::InstallCacheHooks(&zyn::PrepareSurface, nullptr);
+    const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+    const size_t textBytes = split ? size_t(split - data) : size;
+    input.image = split ? split + 1 : nullptr;
+    input.imageBytes = split ? size - textBytes - 1 : 0;
+
+    const std::string& path = ScratchPath();
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return 0;
+    std::fwrite(data, 1, textBytes, file);
+    std::fclose(file);
+
+    BitmapFont font{};
+    font.name = zyn::CopyName(path.c_str());
+    zyn::ReadFontDescriptorWith(&kTool, &font, path.c_str());
+    for (const Glyph& g : font.glyphs) {
+        if (!g.surface.pixels) continue;
+        volatile uint32_t last = g.surface.pixels[size_t(g.surface.width) * g.surface.height - 1];
+        (void)last;
+    }
+    zyn::ClearFontRecord(&font);
+    zyn::ReleaseName(font.name);
+    if (outstanding != 0) __builtin_trap();  // every image goes back
+    return 0;
+}
