@@ -43,9 +43,10 @@ for name in "${names[@]}"; do
   [ -d "$root/fuzz/corpus/$name" ] && seeds=("$root/fuzz/corpus/$name")
   echo "== $name: ${seconds}s"
   # -close_fd_mask=1 silences the host log on standard output; findings are
-  # reported on standard error.
+  # reported on standard error. No single allocation may pass 600 MB: the
+  # decoders' bounds allow 256 MB of pixels and 256 MB of decoder memory.
   if (cd "$build" && "./$name" "$corpus" "${seeds[@]}" -max_total_time="$seconds" \
-        -close_fd_mask=1 -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+        -close_fd_mask=1 -rss_limit_mb=2048 -malloc_limit_mb=600 -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$artifacts/" ${FUZZ_ARGS:-}) > "$build/$name.log" 2>&1; then
     grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|Done )' "$build/$name.log" | tail -2
   else

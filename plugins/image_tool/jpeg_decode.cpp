@@ -16,7 +16,7 @@ namespace zyn::imagetool {
 namespace {
 
 constexpr int kMaxScans = 256;  // legitimate files use a dozen or so
-constexpr long kMaxDecoderMemory = 512L << 20;
+constexpr long kMaxDecoderMemory = 256L << 20;
 
 struct ErrorManager {
     jpeg_error_mgr base;

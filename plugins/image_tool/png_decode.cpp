@@ -26,6 +26,12 @@ void ReadFromMemory(png_structp png, png_bytep out, size_t count) {
     source->offset += count;
 }
 
+constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+
+// Each name with its 0 byte, as libpng wants the list.
+const png_byte kIgnoredChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+                                  "sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+
 void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnWarning(png_structp, png_const_charp) {}  // the plug-in has no log
 
@@ -54,6 +60,11 @@ bool DecodePng(const uint8_t* data, size_t size, Decoded* out) {
     }
     png_set_read_fn(png, &source, ReadFromMemory);
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    // Text, profiles and the like are never used here; skipped unread, they
+    // cannot make libpng allocate what their length claims or inflate a bomb.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks,
+                                static_cast<int>(sizeof kIgnoredChunks / 5));
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;
