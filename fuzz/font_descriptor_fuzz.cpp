@@ -4,18 +4,16 @@
 // for any non-empty path; glyphs go through the real PrepareSurface.
 // Seeds in corpus/font_descriptor_fuzz/ follow that layout; run with
 // -max_len=4096 or more so that images can grow.
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "cache/cache.h"
 #include "cache/fonts.h"
 #include "cache/storage.h"
+#include "fuzz/font_fuzz_support.h"
 #include "render/render.h"
 
 namespace {
@@ -49,16 +47,6 @@ void Release(ImageRecord* record) {
 
 const ImageToolInterface kTool{nullptr, &Release, &Load};
 
-const std::string& ScratchPath() {
-    static const std::string path = [] {
-        std::random_device random;
-        return (std::filesystem::temp_directory_path() /
-                ("zynor_descriptor_fuzz_" + std::to_string(random()) + ".txt"))
-            .string();
-    }();
-    return path;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,20 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input.image = split ? split + 1 : nullptr;
     input.imageBytes = split ? size - textBytes - 1 : 0;
 
-    const std::string& path = ScratchPath();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return 0;
-    std::fwrite(data, 1, textBytes, file);
-    std::fclose(file);
+    const std::string path = zyn::fuzz::WriteScratchFile(".txt", data, textBytes);
+    if (path.empty()) return 0;
 
     BitmapFont font{};
     font.name = zyn::CopyName(path.c_str());
-    zyn::ReadFontDescriptorWith(&kTool, &font, path.c_str());
-    for (const Glyph& g : font.glyphs) {
-        if (!g.surface.pixels) continue;
-        volatile uint32_t last = g.surface.pixels[size_t(g.surface.width) * g.surface.height - 1];
-        (void)last;
-    }
+    if (zyn::ReadFontDescriptorWith(&kTool, &font, path.c_str())) zyn::fuzz::CheckGlyphs(font);
     zyn::ClearFontRecord(&font);
     zyn::ReleaseName(font.name);
     if (outstanding != 0) __builtin_trap();  // every image goes back

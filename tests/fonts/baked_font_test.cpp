@@ -17,6 +17,7 @@
 #include "cache/storage.h"
 #include "render/render.h"
 #include "render/text.h"
+#include "tests/fonts/font_test_support.h"
 
 namespace zyn {
 namespace {
@@ -74,27 +75,15 @@ private:
     FT_Face face_ = nullptr;
 };
 
-class BakedFont : public ::testing::Test {
+class BakedFont : public test::FontCacheTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(ref_.ok()) << ZYNOR_TEST_TTF;
-        testing::internal::CaptureStdout();
-        ClearCacheStorage();
-        testing::internal::GetCapturedStdout();
-        InstallCacheHooks(&PrepareSurface, nullptr);
+        FontCacheTest::SetUp();
     }
     void TearDown() override {
-        testing::internal::CaptureStdout();
-        FlushFontCache();
-        testing::internal::GetCapturedStdout();
+        FontCacheTest::TearDown();
         UnloadImageTool();
-    }
-
-    BitmapFont* Cache(const char* path, std::string* log) {
-        testing::internal::CaptureStdout();
-        BitmapFont* font = CacheFont(path);
-        *log = testing::internal::GetCapturedStdout();
-        return font;
     }
 
     Reference ref_;

@@ -17,28 +17,8 @@ namespace {
 using test::FontBytes;
 using test::ScratchDir;
 
-class CacheFontTest : public ::testing::Test {
+class CacheFontTest : public test::FontCacheTest {
 protected:
-    void SetUp() override {
-        testing::internal::CaptureStdout();
-        ClearCacheStorage();
-        testing::internal::GetCapturedStdout();
-        InstallCacheHooks(&PrepareSurface, nullptr);
-    }
-    void TearDown() override {
-        testing::internal::CaptureStdout();
-        FlushFontCache();
-        testing::internal::GetCapturedStdout();
-    }
-
-    // CacheFont with its log output.
-    BitmapFont* Cache(const std::string& path, std::string* log) {
-        testing::internal::CaptureStdout();
-        BitmapFont* font = CacheFont(path.c_str());
-        *log = testing::internal::GetCapturedStdout();
-        return font;
-    }
-
     static std::vector<uint8_t> SmallFont() {
         FontBytes f(2);
         f.height = 13;

@@ -1,6 +1,6 @@
 // tests/fonts/font_test_support.h - font file bytes assembled field by field
-// (independently of the baker's writer), a scratch folder for test files,
-// and a font record that releases what a reader gave it.
+// (independently of the baker's writer), a scratch folder for test files, a
+// font record that releases what a reader gave it, and an empty cache.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,8 +14,10 @@
 
 #include <zynor/font.h>
 
-#include "cache/fonts.h"
 #include "cache/cache.h"
+#include "cache/fonts.h"
+#include "cache/storage.h"
+#include "render/render.h"
 
 namespace zyn::test {
 
@@ -121,5 +123,29 @@ inline bool HoldsNameOnly(const BitmapFont& font) {
         if (g.surface.pixels || g.surface.width || g.surface.height || g.advance) return false;
     return font.name != nullptr;
 }
+
+// An empty cache with the real preparation hook; fonts flushed afterwards.
+class FontCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::internal::CaptureStdout();
+        ClearCacheStorage();
+        testing::internal::GetCapturedStdout();
+        InstallCacheHooks(&PrepareSurface, nullptr);
+    }
+    void TearDown() override {
+        testing::internal::CaptureStdout();
+        FlushFontCache();
+        testing::internal::GetCapturedStdout();
+    }
+
+    // CacheFont with its log output.
+    static BitmapFont* Cache(const std::string& path, std::string* log) {
+        testing::internal::CaptureStdout();
+        BitmapFont* font = CacheFont(path.c_str());
+        *log = testing::internal::GetCapturedStdout();
+        return font;
+    }
+};
 
 }  // namespace zyn::test
