@@ -2,8 +2,7 @@
 // descriptor text, a 0 byte, then the image: width and height (one byte
 // each) and RGBA bytes, zero-padded. An in-memory decoder serves that image
 // for any non-empty path; glyphs go through the real PrepareSurface.
-// Seeds in corpus/font_descriptor_fuzz/ follow that layout; run with
-// -max_len=4096 or more so that images can grow.
+// Seeds in corpus/font_descriptor_fuzz/ follow that layout.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
