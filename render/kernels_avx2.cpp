@@ -39,6 +39,7 @@ void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op) {
         V m = FirstLanes(i);
         MaskedStore(d, m, op(MaskedLoad(s, m), MaskedLoad(d, m)));
     }
+#pragma GCC unroll 2
     for (; i + 8 <= n; i += 8) Store(d + i, op(Load(s + i), Load(d + i)));
     if (i < n) {
         V m = FirstLanes(n - i);

@@ -28,6 +28,7 @@ template <class Op>
 void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op) {
     int64_t i = 0;
     for (int64_t head = HeadPixels(d, n); i < head; ++i) d[i] = op.One(s[i], d[i]);
+#pragma GCC unroll 2
     for (; i + 4 <= n; i += 4) Store(d + i, op(Load(s + i), Load(d + i)));
     for (; i < n; ++i) d[i] = op.One(s[i], d[i]);
 }
