@@ -33,7 +33,7 @@ inline int64_t HeadPixels(const uint32_t* dst, int64_t n) {
 
 // One run of n pixels; Op works on eight at a time (masked lanes hold 0).
 template <class Op>
-void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op) {
+[[gnu::always_inline]] inline void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op) {
     int64_t i = HeadPixels(d, n);
     if (i > 0) {
         V m = FirstLanes(i);

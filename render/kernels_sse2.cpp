@@ -25,7 +25,7 @@ inline int64_t HeadPixels(const uint32_t* dst, int64_t n) {
 
 // Op::operator() works on four pixels, Op::One on one.
 template <class Op>
-void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op) {
+[[gnu::always_inline]] inline void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op) {
     int64_t i = 0;
     for (int64_t head = HeadPixels(d, n); i < head; ++i) d[i] = op.One(s[i], d[i]);
 #pragma GCC unroll 2
