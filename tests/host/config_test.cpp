@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "host/config.h"
+#include "scratch_dir.h"
 
 namespace zyn {
 namespace {
@@ -18,6 +19,7 @@ struct ConfigCase {
 class ReadConfigTest : public ::testing::TestWithParam<ConfigCase> {};
 
 TEST_P(ReadConfigTest, ParsesLikeSscanf) {
+    test::ScratchDir scratch;
     {
         std::ofstream out("zynor.ini");
         out << GetParam().text;
@@ -45,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfigCase{"unrelated 1\n\n", 0, 0}));
 
 TEST(ReadConfig, MissingFileLeavesBothOff) {
+    test::ScratchDir scratch;
     std::filesystem::remove("zynor.ini");
     GetSettings() = Settings{1, 1};
     ReadConfig();
@@ -53,6 +56,7 @@ TEST(ReadConfig, MissingFileLeavesBothOff) {
 }
 
 TEST(ReadConfig, LongLineIsReadInPiecesWithoutOverflow) {
+    test::ScratchDir scratch;
     {
         std::ofstream out("zynor.ini");
         out << std::string(2000, 'z') << "\nlog_to_file 1\n";

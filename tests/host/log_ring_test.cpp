@@ -11,6 +11,7 @@
 
 #include "host/config.h"
 #include "host/log.h"
+#include "scratch_dir.h"
 
 namespace zyn {
 namespace {
@@ -24,6 +25,7 @@ std::string ReadFile(const char* path) {
 
 class LogRingTest : public ::testing::Test {
 protected:
+    test::ScratchDir scratch;
     void SetUp() override {
         std::filesystem::remove("zyn.log");
         GetSettings() = Settings{};

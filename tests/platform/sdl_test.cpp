@@ -19,7 +19,8 @@
 
 namespace {
 
-const char* kDisplay = ":87";
+// Chosen by the X server itself (-displayfd), so parallel runs never share one.
+std::string kDisplay = ":0";
 
 bool HaveTool(const char* name) {
     return system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
@@ -44,15 +45,24 @@ class XServer : public ::testing::Environment {
 public:
     void SetUp() override {
         if (!HaveTool("Xvfb") || !HaveTool("xdotool") || !HaveTool("import")) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
-            execlp("Xvfb", "Xvfb", kDisplay, "-screen", "0", "800x600x24", "-nolisten", "tcp", (char*)nullptr);
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                   (char*)nullptr);
             _exit(127);
         }
-        for (int i = 0; i < 100 && !up_; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            up_ = std::filesystem::exists(std::string("/tmp/.X11-unix/X") + (kDisplay + 1));
-        }
+        close(fds[1]);
+        // The server writes its display number once it accepts connections.
+        char number[32] = {0};
+        ssize_t n = read(fds[0], number, sizeof number - 1);
+        close(fds[0]);
+        if (n <= 0) return;
+        kDisplay = ":" + std::to_string(atoi(number));
+        up_ = true;
     }
     void TearDown() override {
         if (pid_ > 0) {
