@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite: the normal build, then an
-# AddressSanitizer+UndefinedBehaviorSanitizer build and a ThreadSanitizer run
-# of the tests that use two threads.
+# AddressSanitizer+UndefinedBehaviorSanitizer build of everything, then the
+# tests that use two threads under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+jobs=$(nproc)
 
 "$root/scripts/build.sh" "$root/build"
-(cd "$root/build" && ctest --output-on-failure -j"$(nproc)")
+(cd "$root/build" && ctest --output-on-failure -j"$jobs" --timeout 600)
 
 "$root/scripts/build.sh" "$root/build-asan" -DZYNOR_SANITIZE=address,undefined -DZYNOR_BENCH=OFF
-(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$(nproc)")
+(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" --timeout 600)
 
-"$root/scripts/build.sh" "$root/build-tsan" -DZYNOR_SANITIZE=thread -DZYNOR_BENCH=OFF
-(cd "$root/build-tsan" && ctest --output-on-failure -j"$(nproc)" -L threads)
+# Only the test programs labelled "threads" are built for the thread checker.
+tsan_targets=(host_log_tests platform_os_test)
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZYNOR_SANITIZE=thread -DZYNOR_BENCH=OFF >/dev/null
+cmake --build "$root/build-tsan" -j"$jobs" --target "${tsan_targets[@]}"
+(cd "$root/build-tsan" && ctest --output-on-failure -j"$jobs" -L threads --timeout 600)
