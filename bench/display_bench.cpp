@@ -1,14 +1,17 @@
 // bench/display_bench.cpp - the frame conversions of presentation (32 -> 16,
 // 24 and 32 bits) beside SDL_ConvertPixels, pixman and memcpy on the same
-// frame, in the same run. Prints the median of each and the ratios
-// (theirs / ours: above 1 means ours is faster). Run pinned to one core:
-//   taskset -c 0 build/bench/display_bench
+// frame, and the whole of PresentFrame on the headless backend beside those
+// converters followed by the same copy to a screen. Prints the median of
+// each and the ratios (theirs / ours: above 1 means ours is faster). Run
+// pinned to one core:  taskset -c 0 build/bench/display_bench
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -17,7 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "cache/storage.h"
+#include "display/display.h"
 #include "display/pixel_convert.h"
+#include "host/host_interface.h"
+#include "platform/backend.h"
+#include "platform/display_system.h"
+#include "render/render.h"
 
 namespace {
 
@@ -25,11 +34,13 @@ struct Frame {
     int32_t width;
     int32_t height;
     std::vector<uint32_t> pixels;
-    std::vector<uint8_t> out;  // room for the deepest format
+    std::vector<uint8_t> out;     // room for the deepest format
+    std::vector<uint8_t> screen;  // where the others' converted frame is copied to
 };
 
 Frame MakeFrame(int32_t width, int32_t height) {
     Frame f{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height),
+            std::vector<uint8_t>(static_cast<size_t>(width) * height * 4),
             std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
     std::mt19937 rng(7);
     for (uint32_t& p : f.pixels) p = rng();
@@ -130,6 +141,67 @@ void RegisterConversions(Frame* frame) {
     }
 }
 
+// A full-screen display of the frame's size and depth on the headless
+// backend, with the frame's pixels in the frame buffer.
+void EnsureDisplay(const Frame& f, int32_t bpp) {
+    static int32_t width = 0, height = 0, depth = 0;
+    if (width == f.width && height == f.height && depth == bpp) return;
+    zyn::ShutdownDisplay();
+    zyn::plat::BackendOptions options;
+    options.name = "headless";
+    options.extra = {{"modes", std::to_string(f.width) + "x" + std::to_string(f.height) + "x" + std::to_string(bpp) + "@60"}};
+    zyn::plat::StartBackend(options);
+    HostInterface& host = zyn::GetHostCore().table;
+    host.videoWidth = f.width;
+    host.videoHeight = f.height;
+    host.videoBpp = bpp;
+    host.windowed = 0;
+    if (!zyn::InitVideo()) std::abort();
+    std::memcpy(zyn::GetFrameBuffer()->pixels, f.pixels.data(), f.pixels.size() * 4);
+    width = f.width;
+    height = f.height;
+    depth = bpp;
+}
+
+void Present(Frame& f, int32_t bpp) {
+    EnsureDisplay(f, bpp);
+    zyn::PresentFrame();
+}
+
+// What reached the screen, for the comparison of bytes (the pitch has no padding here).
+void PresentAndRead(Frame& f, int32_t bpp) {
+    Present(f, bpp);
+    const zyn::plat::SurfaceObject* primary = zyn::plat::PrimarySurface();
+    std::memcpy(f.out.data(), primary->store.data(), std::min(f.out.size(), primary->store.size()));
+}
+
+// The same job with another converter: into a back buffer, then copied to the screen.
+template <class Convert>
+void ConvertAndCopy(Frame& f, int32_t bpp, Convert convert) {
+    convert(f);
+    std::memcpy(f.screen.data(), f.out.data(), f.pixels.size() * zyn::BytesPerPixel(bpp));
+}
+
+void RegisterPresents(Frame* frame) {
+    const std::string size = std::to_string(frame->width) + "x" + std::to_string(frame->height);
+    for (const Target& t : kTargets) {
+        const std::string group = "present32to" + std::to_string(t.bpp) + "/" + size;
+        std::vector<std::pair<std::string, Work>> all = {
+            {"zynor-PresentFrame", [t](Frame& f) { Present(f, t.bpp); }},
+            {"SDL_ConvertPixels", [t](Frame& f) { ConvertAndCopy(f, t.bpp, [t](Frame& g) { SdlConvert(g, t); }); }},
+            {"pixman", [t](Frame& f) { ConvertAndCopy(f, t.bpp, [t](Frame& g) { PixmanConvert(g, t); }); }},
+        };
+        std::vector<std::pair<std::string, Work>> compared = all;
+        compared[0].second = [t](Frame& f) { PresentAndRead(f, t.bpp); };
+        Group g{group, {}, CompareOutputs(*frame, t.bpp, compared)};
+        for (auto& [who, work] : all) {
+            g.contenders.push_back(who);
+            Register(group + "/" + who, frame, work);
+        }
+        groups.push_back(g);
+    }
+}
+
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -192,10 +264,15 @@ int main(int argc, char** argv) {
     static Frame large = MakeFrame(1920, 1080);
     RegisterConversions(&small);
     RegisterConversions(&large);
+    zyn::ClearCacheStorage();  // the frame buffer's entry lives in the cache
+    RegisterPresents(&small);
+    RegisterPresents(&large);
 
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatios();
+    zyn::ShutdownDisplay();
+    zyn::plat::StopBackend();
     benchmark::Shutdown();
     return 0;
 }
