@@ -1,7 +1,7 @@
 // bench/render_bench.cpp - our blitters and fills on every vector path beside
 // memcpy, a vector store loop, pixman and SDL2 software surfaces, on the same
 // pixels: full frames of 640 x 480 and 1920 x 1080, and 10 000 draws of a
-// 32 x 32 per-pixel-alpha sprite. Without arguments it runs 5 interleaved
+// 32 x 32 per-pixel-alpha sprite. Without arguments it runs 15 interleaved
 // repetitions and prints medians; any Google Benchmark flags replace those.
 #include <immintrin.h>
 
@@ -219,8 +219,8 @@ int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
     // Repetitions interleaved at random, so that a slow spell of this shared
     // machine falls on every contender alike; the table takes the medians.
-    std::string reps = "--benchmark_repetitions=5", only = "--benchmark_report_aggregates_only=true",
-                minTime = "--benchmark_min_time=0.2", mix = "--benchmark_enable_random_interleaving=true";
+    std::string reps = "--benchmark_repetitions=15", only = "--benchmark_report_aggregates_only=true",
+                minTime = "--benchmark_min_time=0.05", mix = "--benchmark_enable_random_interleaving=true";
     if (argc == 1) args.insert(args.end(), {reps.data(), only.data(), minTime.data(), mix.data()});
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
