@@ -8,15 +8,11 @@ namespace zyn {
 
 DrawState& MutableDrawState();
 
-// The constant weight of the global alpha: trunc(a * 255) modulo 256.
-uint32_t GlobalAlpha255(float a);
-
-}  // namespace zyn
-
-namespace zyn {
-
 // The current target when it can be drawn into (pixels and both sides >= 1),
 // else null: before the first display set-up every draw does nothing.
 Surface* DrawableTarget();
+
+// The constant weight of the global alpha: trunc(a * 255) modulo 256.
+uint32_t GlobalAlpha255(float a);
 
 }  // namespace zyn

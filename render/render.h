@@ -47,7 +47,9 @@ uint32_t SetColor(float r, float g, float b, float a);
 
 // Display start-up calls InitRenderer once, then SelectDefaultBlendMode; every
 // display set-up calls SetFrameBuffer, which also makes it the current target.
-// ZYNOR_NO_MMX=1 in the environment forces the table assignment without MMX.
+// InitRenderer logs "> blitters: <path>\n" (", without MMX" when that table is
+// in force). Environment: ZYNOR_NO_MMX=1 forces the table assignment without
+// MMX; ZYNOR_BLITTERS=scalar|sse2|avx2 asks for a lower vector path.
 void InitRenderer();
 void SelectDefaultBlendMode();  // mode 1 variant 0, directly, without a log line
 void SetFrameBuffer(Surface* frameBuffer);
