@@ -98,12 +98,8 @@ void CreateFrameBuffer(int32_t width, int32_t height) {
     // logs its failed load and hands out a blank entry.
     Surface* frame = CacheBitmap(kFrameBufferName);
     if (frame->pixels) EmptyBitmapRecord(frame);  // a picture file of that name is not the frame
-    frame->pixels = NewPixelStore(width, height);
-    frame->width = frame->pixels ? width : 0;
-    frame->height = frame->pixels ? height : 0;
-    frame->hasAlpha = 0;
-    frame->alphaIsMask = 0;
-    frame->decoderOwned = 0;
+    // The entry has no store now: the cache gives it a new one under its name.
+    frame = CreateSurface(kFrameBufferName, width, height);
     SetFrameBuffer(frame);
 }
 
