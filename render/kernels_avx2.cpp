@@ -83,10 +83,13 @@ inline Weights ConstWeights(uint32_t a255) {
 // here), and the high half of the product with a255 is the weight.
 struct PixelWeights {
     V scale;
-    Weights Of(V s) const {
+    V Br(V s) const {
         const V spread = _mm256_setr_epi8(-1, 3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15,
                                           -1, 3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15);
-        V br = _mm256_mulhi_epu16(_mm256_shuffle_epi8(s, spread), scale);
+        return _mm256_mulhi_epu16(_mm256_shuffle_epi8(s, spread), scale);
+    }
+    Weights Of(V s) const {
+        V br = Br(s);
         return {br, _mm256_and_si256(br, _mm256_set1_epi32(0xFFFF))};
     }
 };
@@ -100,12 +103,13 @@ inline V Mix(V s, V d, const Weights& w) {
     ga = HighBytes(_mm256_add_epi16(ga, HighBytes(d)));
     return _mm256_or_si256(br, ga);
 }
-// (s * w) >> 8 per channel, 0 on alpha: each channel moved to the high byte
-// of its 16-bit lane, so that the high half of the product is the result.
-inline V Scale(V s, const Weights& w) {
-    V br = _mm256_mulhi_epu16(_mm256_slli_epi16(s, 8), w.br);
-    V ga = _mm256_mulhi_epu16(HighBytes(s), w.ga);
-    return _mm256_or_si256(br, _mm256_slli_epi16(ga, 8));
+// (s * w) >> 8 per channel, 0 on alpha, from w on B and R: each channel is
+// moved to the high byte of its 16-bit lane (green alone in its lane, so
+// alpha meets no weight), and the high half of the product is the result.
+inline V Scale(V s, V wBr) {
+    V br = _mm256_mulhi_epu16(_mm256_slli_epi16(s, 8), wBr);
+    V g = _mm256_mulhi_epu16(_mm256_and_si256(s, _mm256_set1_epi32(0x0000FF00)), wBr);
+    return _mm256_or_si256(br, _mm256_slli_epi16(g, 8));
 }
 
 struct AddOp {
@@ -155,11 +159,11 @@ struct BlendAlphaOp {
 };
 struct ScaledAddConstOp {
     Weights w;
-    V operator()(V s, V d) const { return _mm256_adds_epu8(d, Scale(s, w)); }
+    V operator()(V s, V d) const { return _mm256_adds_epu8(d, Scale(s, w.br)); }
 };
 struct ScaledAddAlphaOp {
     PixelWeights weights;
-    V operator()(V s, V d) const { return _mm256_adds_epu8(d, Scale(s, weights.Of(s))); }
+    V operator()(V s, V d) const { return _mm256_adds_epu8(d, Scale(s, weights.Br(s))); }
 };
 struct FillOp {
     V colour;

@@ -79,12 +79,13 @@ inline V Mix(V s, V d, const Weights& w) {
     ga = HighBytes(_mm_add_epi16(ga, HighBytes(d)));
     return _mm_or_si128(br, ga);
 }
-// (s * w) >> 8 per channel, 0 on alpha: each channel moved to the high byte
-// of its 16-bit lane, so that the high half of the product is the result.
-inline V Scale(V s, const Weights& w) {
-    V br = _mm_mulhi_epu16(_mm_slli_epi16(s, 8), w.br);
-    V ga = _mm_mulhi_epu16(HighBytes(s), w.ga);
-    return _mm_or_si128(br, _mm_slli_epi16(ga, 8));
+// (s * w) >> 8 per channel, 0 on alpha, from w on B and R: each channel is
+// moved to the high byte of its 16-bit lane (green alone in its lane, so
+// alpha meets no weight), and the high half of the product is the result.
+inline V Scale(V s, V wBr) {
+    V br = _mm_mulhi_epu16(_mm_slli_epi16(s, 8), wBr);
+    V g = _mm_mulhi_epu16(_mm_and_si128(s, _mm_set1_epi32(0x0000FF00)), wBr);
+    return _mm_or_si128(br, _mm_slli_epi16(g, 8));
 }
 
 struct AddOp {
@@ -114,13 +115,13 @@ struct BlendAlphaOp {
 struct ScaledAddConstOp {
     uint32_t a255;
     Weights w = ConstWeights(a255);
-    V operator()(V s, V d) const { return _mm_adds_epu8(d, Scale(s, w)); }
+    V operator()(V s, V d) const { return _mm_adds_epu8(d, Scale(s, w.br)); }
     uint32_t One(uint32_t s, uint32_t d) const { return px::ScaledAdd(s, d, a255); }
 };
 struct ScaledAddAlphaOp {
     uint32_t a255;
     V scale = _mm_set1_epi16(int16_t(a255));
-    V operator()(V s, V d) const { return _mm_adds_epu8(d, Scale(s, PixelWeights(s, scale))); }
+    V operator()(V s, V d) const { return _mm_adds_epu8(d, Scale(s, PixelWeights(s, scale).br)); }
     uint32_t One(uint32_t s, uint32_t d) const { return px::ScaledAdd(s, d, px::PixelWeight(s, a255)); }
 };
 // The colour's products are the same for every pixel: only d is multiplied.
