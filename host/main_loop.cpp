@@ -87,6 +87,9 @@ int RunMainLoop() {
                 window.windowActive = false;
                 plat::SleepMs(20);
             }
+            // Idle passes count too, so a scripted run goes on (and ends)
+            // while the window is minimised or inactive.
+            plat::FrameDone();
         }
         rate.lastTick = now;
         if (core.quitFlag) return exitCode;
@@ -107,7 +110,6 @@ void FrameStep(int32_t deltaMs) {
         if (rate.frameRateOverlay) DrawFrameRateOverlay();
         PresentFrame();
     }
-    plat::FrameDone();
 }
 
 }  // namespace zyn

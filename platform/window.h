@@ -194,8 +194,9 @@ void DestroyIcon(Icon icon);             // the resource icon is left alone
 int IconImageCount(Icon icon);
 IconImage GetIconImage(Icon icon, int index);
 
-// Called by the host once at the end of every frame step: the headless
-// backend counts frames here, plays its input script and ends the run at its
+// Called by the host once at the end of every main-loop pass, whether it ran
+// a frame step or slept because the window was minimised or inactive: the
+// headless backend counts frames here, plays its input script and ends the run at its
 // frame limit by closing the window as a user would.
 void FrameDone();
 

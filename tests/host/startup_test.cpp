@@ -159,6 +159,15 @@ TEST(HostStartup, ClosingTheWindowRunsTheOrderlyShutdown) {
     EXPECT_TRUE(Contains(run.out, "-Shutdown Core\n")) << run.out;
 }
 
+// Passes 3 to 5 find the window minimised: they sleep instead of running a
+// frame, and the run still ends at its pass limit.
+TEST(HostStartup, MinimisedWindowRunsNoFrames) {
+    GameFolder game(kGame);
+    HostRun run = RunHost(kExe, game, "ZT_QUIT_AFTER=0", "--frames 10 --input '3 minimize; 6 restore'");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(Contains(run.out, "test: shutdown after 7 frames\n")) << run.out;
+}
+
 struct StallCase {
     int frameMs;
     const char* seconds;
