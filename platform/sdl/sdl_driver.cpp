@@ -218,7 +218,10 @@ public:
         if (!w || !w->native) return false;
         SDL_DisplayMode want{0, static_cast<int>(mode.width), static_cast<int>(mode.height), 0, nullptr};
         SDL_DisplayMode closest{};
-        if (!SDL_GetClosestDisplayMode(0, &want, &closest)) return false;
+        if (!SDL_GetClosestDisplayMode(0, &want, &closest)) {
+            fprintf(stderr, "platform: no display mode near %ux%u: %s\n", mode.width, mode.height, SDL_GetError());
+            return false;
+        }
         SDL_SetWindowSize(w->native->window, static_cast<int>(mode.width), static_cast<int>(mode.height));
         // Without a window manager nothing else moves the window to the corner.
         SDL_SetWindowPosition(w->native->window, 0, 0);
