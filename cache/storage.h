@@ -20,6 +20,9 @@ struct CacheStorage {
     int32_t fontCount;
 };
 
+// The block's size is part of the start-up log: 347788 bytes on 32-bit targets.
+static_assert(sizeof(void*) != 4 || sizeof(CacheStorage) == 347788, "cache block layout");
+
 CacheStorage& GetCacheStorage();
 // Logs "> cache root %d bytes\n" with sizeof(CacheStorage) and zero-fills it.
 void ClearCacheStorage();
