@@ -108,7 +108,7 @@ static void Frame(float seconds) {
         s->y += s->vy * seconds;
         s->life -= seconds;
         host->SetAlpha(s->life > 0.0f ? s->life : 0.0f);
-        host->DrawBitmapRegion(ball, (int)s->x - 8, (int)s->y - 8, 8, 8, 24, 24);
+        host->DrawBitmapRegion(ball, (int)s->x - 12, (int)s->y - 12, 4, 4, 28, 28);
     }
     /* Text: a title, what was typed, and wrapped help. */
     host->SetBlendMode(BLEND_ALPHA);
