@@ -1,0 +1,101 @@
+// The real zynor on the SDL backend in an X server (Xvfb), running a small
+// game: its window found by title and read back, keys and a click sent with
+// xdotool, Escape ending the run through the orderly shutdown. Skipped when
+// Xvfb, xdotool or ImageMagick are missing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/host/run_host.h"
+#include "tests/support/x11_session.h"
+
+namespace {
+
+using namespace zyn::test;
+
+::testing::Environment* const xserver = ::testing::AddGlobalTestEnvironment(new XServer);
+
+constexpr const char* kTitle = "SDL Host Test";
+constexpr const char* kBlue = "0,0,255";
+constexpr const char* kRed = "255,0,0";
+
+// Generous bounds: a loaded machine may take long, and nothing is timed.
+constexpr int kStartMs = 60000;
+constexpr int kStepMs = 30000;
+
+// Points of the 320 x 240 client area: the corners and the middle.
+struct Point {
+    int x, y;
+};
+constexpr Point kSamples[] = {{0, 0}, {319, 0}, {160, 120}, {0, 239}, {319, 239}};
+
+int CountStarting(const std::vector<std::string>& lines, const std::string& prefix) {
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+// The first of `want` that does not follow the ones before it in `lines`,
+// or "" when all come in that order.
+std::string FirstOutOfOrder(const std::vector<std::string>& lines, const std::vector<std::string>& want) {
+    auto at = lines.begin();
+    for (const auto& w : want) {
+        at = std::find(at, lines.end(), w);
+        if (at == lines.end()) return w;
+        ++at;
+    }
+    return "";
+}
+
+class HostSdl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!XServer::Up()) GTEST_SKIP() << "no Xvfb, xdotool or ImageMagick";
+    }
+
+    // Every sample point of the window shows `colour`.
+    void ExpectWindowColour(const WindowBox& box, const char* colour, ChildProcess& host) {
+        for (const Point& p : kSamples) {
+            EXPECT_EQ(AwaitScreenPixel(box.x + p.x, box.y + p.y, colour), colour)
+                << "at " << p.x << "," << p.y << "\n" << host.Dump();
+        }
+    }
+};
+
+TEST_F(HostSdl, GameInARealWindowTakesKeysAndClicksAndQuitsInOrder) {
+    GameFolder game(SDL_GAME);
+    ChildProcess host(std::string("'") + ZYNOR_EXE + "' --platform sdl '" + game.path().string() + "'");
+    ASSERT_TRUE(host.Started());
+    ASSERT_TRUE(host.WaitFor("sdl: ready", kStartMs)) << host.Dump();
+
+    const WindowBox box = FindWindow(std::string("^") + kTitle + "$");
+    ASSERT_FALSE(box.id.empty()) << host.Dump();
+    EXPECT_EQ(Capture("xdotool getwindowname " + box.id), std::string(kTitle) + "\n");
+    EXPECT_EQ(box.width, 320);
+    EXPECT_EQ(box.height, 240);
+
+    ExpectWindowColour(box, kBlue, host);
+
+    ASSERT_EQ(X11Run("xdotool windowfocus --sync " + box.id + " >/dev/null 2>&1"), 0);
+    X11Run("xdotool key r");
+    EXPECT_TRUE(host.WaitFor("sdl: key R", kStepMs)) << host.Dump();
+    ExpectWindowColour(box, kRed, host);
+
+    X11Run("xdotool mousemove " + std::to_string(box.x + 40) + " " + std::to_string(box.y + 30) + " click 1");
+    EXPECT_TRUE(host.WaitFor("sdl: click 40 30", kStepMs)) << host.Dump();
+
+    X11Run("xdotool key Escape");
+    EXPECT_EQ(host.Wait(kStepMs), 0) << host.Dump();
+
+    const std::vector<std::string> lines = host.Lines();
+    // One press, one report each: a state bit left set would repeat them.
+    EXPECT_EQ(CountStarting(lines, "sdl: key R"), 1) << host.Dump();
+    EXPECT_EQ(CountStarting(lines, "sdl: click"), 1) << host.Dump();
+    EXPECT_EQ(FirstOutOfOrder(lines, {"sdl: shutdown", "-Bitmap Cache flush", "-Sound Cache flush",
+                                      "-Shutdown Sound", "-Shutdown Graphics", "-Shutdown Core"}),
+              "")
+        << host.Dump();
+}
+
+}  // namespace

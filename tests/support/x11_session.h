@@ -1,0 +1,255 @@
+// Tests in a real X server: an Xvfb for the whole test program, commands run
+// against it (xdotool, ImageMagick), a child process whose output lines are
+// collected as they come, and screen pixels read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zyn::test {
+
+inline bool HaveTool(const char* name) {
+    return system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Xvfb for the whole test program; register it with
+// ::testing::AddGlobalTestEnvironment. The display number is chosen by the
+// server itself (-displayfd), so parallel test programs never share one.
+class XServer : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!HaveTool("Xvfb") || !HaveTool("xdotool") || !HaveTool("import")) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                   (char*)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it accepts connections.
+        char number[32] = {0};
+        ssize_t n = read(fds[0], number, sizeof number - 1);
+        close(fds[0]);
+        if (n <= 0) return;
+        Display() = ":" + std::to_string(atoi(number));
+        Up() = true;
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    static bool& Up() {
+        static bool up = false;
+        return up;
+    }
+    static std::string& Display() {
+        static std::string display = ":0";
+        return display;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Runs a shell command against the server; returns system()'s status.
+inline int X11Run(const std::string& command) {
+    return system(("export DISPLAY=" + XServer::Display() + "; " + command).c_str());
+}
+
+// Runs a shell command against the server and returns its standard output.
+inline std::string Capture(const std::string& command) {
+    std::string out;
+    FILE* p = popen(("export DISPLAY=" + XServer::Display() + "; " + command).c_str(), "r");
+    if (!p) return out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+    return out;
+}
+
+// The colour of a screen pixel, as "r,g,b".
+inline std::string ScreenPixel(int x, int y) {
+    std::string out = Capture("import -window root -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) +
+                              " -depth 8 txt:- 2>/dev/null | tail -1");
+    const size_t a = out.find('(');
+    const size_t b = out.find(')');
+    if (a == std::string::npos || b == std::string::npos) return out;
+    return out.substr(a + 1, b - a - 1);
+}
+
+// Reads the pixel until it shows `want` or the time is up, since a frame
+// reaches the screen some time after the program said it drew it. Returns
+// the last colour seen, for the caller to compare.
+inline std::string AwaitScreenPixel(int x, int y, const std::string& want, int timeoutMs = 20000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string seen = ScreenPixel(x, y);
+    while (seen != want && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        seen = ScreenPixel(x, y);
+    }
+    return seen;
+}
+
+// A top-level window found by title: its id and its area on the screen
+// (without a window manager that is the client area).
+struct WindowBox {
+    std::string id;  // empty when not found
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// `title` is xdotool's pattern (a regular expression). Waits for the window
+// to be mapped, up to a generous bound so a missing window fails the test
+// rather than hanging it.
+inline WindowBox FindWindow(const std::string& title, int timeoutSeconds = 60) {
+    WindowBox box;
+    std::string ids = Capture("timeout " + std::to_string(timeoutSeconds) + " xdotool search --sync --onlyvisible --name '" +
+                              title + "' 2>/dev/null");
+    const size_t end = ids.find('\n');
+    box.id = ids.substr(0, end);
+    if (box.id.empty()) return box;
+    // "WINDOW=..\nX=..\nY=..\nWIDTH=..\nHEIGHT=..\nSCREEN=.."
+    const std::string g = Capture("xdotool getwindowgeometry --shell " + box.id + " 2>/dev/null");
+    auto field = [&](const char* name) {
+        const size_t at = g.find(std::string("\n") + name + "=");
+        return at == std::string::npos ? -1 : atoi(g.c_str() + at + std::string(name).size() + 2);
+    };
+    box.x = field("X");
+    box.y = field("Y");
+    box.width = field("WIDTH");
+    box.height = field("HEIGHT");
+    return box;
+}
+
+// A command line running under the server (DISPLAY set, standard input
+// empty, standard error joined to standard output) in its own process group,
+// its output lines collected as they come.
+class ChildProcess {
+public:
+    explicit ChildProcess(const std::string& commandLine) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const std::string display = XServer::Display();
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            setenv("DISPLAY", display.c_str(), 1);
+            int none = open("/dev/null", O_RDONLY);
+            dup2(none, STDIN_FILENO);
+            dup2(fds[1], STDOUT_FILENO);
+            dup2(fds[1], STDERR_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            execl("/bin/sh", "sh", "-c", ("exec " + commandLine).c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid_ < 0) {
+            close(fds[0]);
+            return;
+        }
+        setpgid(pid_, pid_);  // either side may get there first
+        reader_ = std::thread([this, fd = fds[0]] {
+            FILE* in = fdopen(fd, "r");
+            char buf[1024];
+            while (in && fgets(buf, sizeof buf, in)) {
+                std::lock_guard<std::mutex> hold(mutex_);
+                std::string line(buf);
+                if (!line.empty() && line.back() == '\n') line.pop_back();
+                lines_.push_back(line);
+                changed_.notify_all();
+            }
+            if (in) fclose(in);
+        });
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Ends the process if it still runs (a failed test): asked first, then
+    // forced.
+    ~ChildProcess() {
+        if (Running()) {
+            kill(-pid_, SIGTERM);
+            if (Wait(5000) < 0) {
+                kill(-pid_, SIGKILL);
+                Wait(60000);
+            }
+        }
+        if (reader_.joinable()) reader_.join();
+    }
+
+    bool Started() const { return pid_ > 0; }
+
+    // Waits until a line equal to want has come.
+    bool WaitFor(const std::string& want, int timeoutMs = 5000) {
+        std::unique_lock<std::mutex> hold(mutex_);
+        return changed_.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] {
+            for (const auto& l : lines_) {
+                if (l == want) return true;
+            }
+            return false;
+        });
+    }
+
+    // Waits for the process to end: its exit code (128 + signal when killed),
+    // or -1 if it still runs after timeoutMs.
+    int Wait(int timeoutMs) {
+        if (exited_) return exitCode_;
+        if (pid_ <= 0) return -1;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            int status = 0;
+            const pid_t r = waitpid(pid_, &status, WNOHANG);
+            if (r == pid_) {
+                exited_ = true;
+                exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                // The rest of the output is in the pipe: take it all.
+                if (reader_.joinable()) reader_.join();
+                return exitCode_;
+            }
+            if (r < 0 || std::chrono::steady_clock::now() >= end) return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    std::vector<std::string> Lines() {
+        std::lock_guard<std::mutex> hold(mutex_);
+        return lines_;
+    }
+    std::string Dump() {
+        std::string all;
+        for (const auto& l : Lines()) all += l + "\n";
+        return all;
+    }
+
+private:
+    bool Running() { return pid_ > 0 && !exited_ && Wait(0) < 0; }
+
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int exitCode_ = -1;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace zyn::test
