@@ -33,7 +33,9 @@ protected:
 TEST_F(SdlWindow, KeysCharactersAndMouseArriveAsMessages) {
     Probe probe("");
     ASSERT_TRUE(probe.WaitFor("READY")) << probe.Dump();
-    ASSERT_EQ(X11Run("xdotool search --sync --name ZynorSdlProbe windowfocus --sync >/dev/null 2>&1"), 0);
+    const WindowBox box = FindWindow("ZynorSdlProbe");
+    ASSERT_FALSE(box.id.empty()) << probe.Dump();
+    ASSERT_TRUE(FocusWindow(box.id));
     X11Run("xdotool key a F1 grave backslash Prior Next End BackSpace Return Up 5");
     EXPECT_TRUE(probe.WaitFor("KEYDOWN 65 first")) << probe.Dump();
     EXPECT_TRUE(probe.WaitFor("CHAR 97")) << probe.Dump();
@@ -53,8 +55,6 @@ TEST_F(SdlWindow, KeysCharactersAndMouseArriveAsMessages) {
     X11Run("xdotool keydown z; sleep 1; xdotool keyup z");
     EXPECT_TRUE(probe.WaitFor("KEYDOWN 90 repeat", 3000)) << probe.Dump();
 
-    const WindowBox box = FindWindow("ZynorSdlProbe");
-    ASSERT_FALSE(box.id.empty());
     X11Run("xdotool mousemove " + std::to_string(box.x + 40) + " " + std::to_string(box.y + 30) + " click 1");
     EXPECT_TRUE(probe.WaitFor("MOUSEMOVE 40 30")) << probe.Dump();
     EXPECT_TRUE(probe.WaitFor("LBUTTONDOWN 40 30")) << probe.Dump();
@@ -68,7 +68,7 @@ TEST_F(SdlWindow, PictureIsStretchedIntoTheClientArea) {
     ASSERT_TRUE(probe.WaitFor("READY")) << probe.Dump();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const WindowBox box = FindWindow("ZynorSdlProbe");
-    ASSERT_FALSE(box.id.empty());
+    ASSERT_FALSE(box.id.empty()) << probe.Dump();
     const int x = box.x, y = box.y;
     // 100 x 75, half red, half blue, shown at 200 x 150.
     EXPECT_EQ(ScreenPixel(x + 5, y + 5), "255,0,0");

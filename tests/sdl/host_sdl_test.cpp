@@ -15,7 +15,10 @@ namespace {
 
 using namespace zyn::test;
 
-::testing::Environment* const xserver = ::testing::AddGlobalTestEnvironment(new XServer);
+// Keys are held until the game has seen them (below); the long repeat delay
+// keeps a slow frame from turning one press into several.
+::testing::Environment* const xserver =
+    ::testing::AddGlobalTestEnvironment(new XServer({"-ardelay", "60000"}));
 
 constexpr const char* kTitle = "SDL Host Test";
 constexpr const char* kBlue = "0,0,255";
@@ -70,23 +73,29 @@ TEST_F(HostSdl, GameInARealWindowTakesKeysAndClicksAndQuitsInOrder) {
     ASSERT_TRUE(host.WaitFor("sdl: ready", kStartMs)) << host.Dump();
 
     const WindowBox box = FindWindow(std::string("^") + kTitle + "$");
-    ASSERT_FALSE(box.id.empty()) << host.Dump();
+    ASSERT_FALSE(box.id.empty()) << host.Dump() << "windows:\n"
+                                 << Capture("xdotool search --name . getwindowname %@ 2>&1");
     EXPECT_EQ(Capture("xdotool getwindowname " + box.id), std::string(kTitle) + "\n");
     EXPECT_EQ(box.width, 320);
     EXPECT_EQ(box.height, 240);
 
     ExpectWindowColour(box, kBlue, host);
 
-    ASSERT_EQ(X11Run("xdotool windowfocus --sync " + box.id + " >/dev/null 2>&1"), 0);
-    X11Run("xdotool key r");
+    ASSERT_TRUE(FocusWindow(box.id));
+    // A press and its release taken in one message pump leave the key's word
+    // 0 before the frame reads it (as the input words are defined), so the
+    // key stays down until the game has reported it.
+    X11Run("xdotool keydown r");
     EXPECT_TRUE(host.WaitFor("sdl: key R", kStepMs)) << host.Dump();
+    X11Run("xdotool keyup r");
     ExpectWindowColour(box, kRed, host);
 
     X11Run("xdotool mousemove " + std::to_string(box.x + 40) + " " + std::to_string(box.y + 30) + " click 1");
     EXPECT_TRUE(host.WaitFor("sdl: click 40 30", kStepMs)) << host.Dump();
 
-    X11Run("xdotool key Escape");
+    X11Run("xdotool keydown Escape");
     EXPECT_EQ(host.Wait(kStepMs), 0) << host.Dump();
+    X11Run("xdotool keyup Escape");
 
     const std::vector<std::string> lines = host.Lines();
     // One press, one report each: a state bit left set would repeat them.

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zyn::test {
@@ -30,6 +31,9 @@ inline bool HaveTool(const char* name) {
 // server itself (-displayfd), so parallel test programs never share one.
 class XServer : public ::testing::Environment {
 public:
+    // `options`: more server arguments, e.g. {"-ardelay", "60000"}.
+    explicit XServer(std::vector<std::string> options = {}) : options_(std::move(options)) {}
+
     void SetUp() override {
         if (!HaveTool("Xvfb") || !HaveTool("xdotool") || !HaveTool("import")) return;
         int fds[2];
@@ -38,8 +42,12 @@ public:
         if (pid_ == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                   (char*)nullptr);
+            std::vector<std::string> words = {"Xvfb", "-displayfd", fd, "-screen", "0", "800x600x24", "-nolisten", "tcp"};
+            words.insert(words.end(), options_.begin(), options_.end());
+            std::vector<char*> argv;
+            for (auto& w : words) argv.push_back(w.data());
+            argv.push_back(nullptr);
+            execvp("Xvfb", argv.data());
             _exit(127);
         }
         close(fds[1]);
@@ -67,6 +75,7 @@ public:
     }
 
 private:
+    std::vector<std::string> options_;
     pid_t pid_ = -1;
 };
 
@@ -116,27 +125,43 @@ struct WindowBox {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// `title` is xdotool's pattern (a regular expression). Waits for the window
-// to be mapped, up to a generous bound so a missing window fails the test
-// rather than hanging it.
-inline WindowBox FindWindow(const std::string& title, int timeoutSeconds = 60) {
-    WindowBox box;
-    std::string ids = Capture("timeout " + std::to_string(timeoutSeconds) + " xdotool search --sync --onlyvisible --name '" +
-                              title + "' 2>/dev/null");
-    const size_t end = ids.find('\n');
-    box.id = ids.substr(0, end);
-    if (box.id.empty()) return box;
-    // "WINDOW=..\nX=..\nY=..\nWIDTH=..\nHEIGHT=..\nSCREEN=.."
-    const std::string g = Capture("xdotool getwindowgeometry --shell " + box.id + " 2>/dev/null");
-    auto field = [&](const char* name) {
-        const size_t at = g.find(std::string("\n") + name + "=");
-        return at == std::string::npos ? -1 : atoi(g.c_str() + at + std::string(name).size() + 2);
-    };
-    box.x = field("X");
-    box.y = field("Y");
-    box.width = field("WIDTH");
-    box.height = field("HEIGHT");
-    return box;
+// `title` is xdotool's pattern (a regular expression). Waits for a visible
+// window, up to a generous bound so a missing window fails the test rather
+// than hanging it. Looked up again until its geometry reads back: a window
+// may be replaced while it is set up (SDL recreates it for its renderer),
+// leaving an id that no longer answers.
+inline WindowBox FindWindow(const std::string& title, int timeoutMs = 60000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        WindowBox box;
+        const std::string ids = Capture("xdotool search --onlyvisible --name '" + title + "' 2>/dev/null");
+        box.id = ids.substr(0, ids.find('\n'));
+        if (!box.id.empty()) {
+            // "WINDOW=..\nX=..\nY=..\nWIDTH=..\nHEIGHT=..\nSCREEN=.."
+            const std::string g = Capture("xdotool getwindowgeometry --shell " + box.id + " 2>/dev/null");
+            auto field = [&](const char* name) {
+                const size_t at = g.find(std::string("\n") + name + "=");
+                return at == std::string::npos ? -1 : atoi(g.c_str() + at + std::string(name).size() + 2);
+            };
+            box.x = field("X");
+            box.y = field("Y");
+            box.width = field("WIDTH");
+            box.height = field("HEIGHT");
+            if (box.width > 0 && box.height > 0) return box;
+        }
+        if (std::chrono::steady_clock::now() >= end) return WindowBox{};
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+// Gives the window the keyboard focus; false if that never succeeds.
+inline bool FocusWindow(const std::string& id, int timeoutMs = 60000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (X11Run("timeout 10 xdotool windowfocus --sync " + id + " >/dev/null 2>&1") == 0) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 // A command line running under the server (DISPLAY set, standard input
