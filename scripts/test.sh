@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite: the normal build, then an
 # AddressSanitizer+UndefinedBehaviorSanitizer build of everything, then the
-# tests that use two threads under ThreadSanitizer.
+# tests that use two threads under ThreadSanitizer. Tests labelled x11 start
+# their own Xvfb.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -11,7 +12,11 @@ jobs=$(nproc)
 (cd "$root/build" && ctest --output-on-failure -j"$jobs" --timeout 600)
 
 "$root/scripts/build.sh" "$root/build-asan" -DZYNOR_SANITIZE=address,undefined -DZYNOR_BENCH=OFF
-(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" --timeout 600)
+(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" --timeout 600 -LE x11)
+# Programs on a real X server: the session-bus connection SDL opens is never
+# freed by the system libraries, so the leak check is off there; every other
+# check stays on.
+(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure --timeout 600 -L x11)
 
 # Only the test programs labelled "threads" are built for the thread checker.
 tsan_targets=(host_log_tests platform_os_test)

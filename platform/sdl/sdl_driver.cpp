@@ -315,6 +315,11 @@ private:
 
     void Translate(const SDL_Event& e) {
         switch (e.type) {
+        case SDL_QUIT:
+            // Ctrl+C or SIGTERM in the terminal: close the game's window as
+            // its close button would, so the game still shuts down in order.
+            if (Window w = MainWindow()) NativeCloseRequest(w);
+            return;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             Window w = WindowOf(e.key.windowID);
