@@ -51,7 +51,12 @@ protected:
         saved_ = fs::current_path();
         work_ = fs::temp_directory_path() / ("zyn_modules_" + std::to_string(getpid()));
         fs::create_directories(work_);
-        exeCopy_ = fs::path(ExecutableFolder()) / "zyn_probe.so";
+        // One name per process: the executable's folder is shared by the
+        // test processes that run in parallel.
+        const std::string base = "zyn_probe_" + std::to_string(getpid());
+        dll_ = base + ".dll";
+        so_ = base + ".so";
+        exeCopy_ = fs::path(ExecutableFolder()) / so_;
         fs::current_path(work_);
     }
     void TearDown() override {
@@ -68,29 +73,30 @@ protected:
         return v;
     }
     fs::path saved_, work_, exeCopy_;
+    std::string dll_, so_;
 };
 
 TEST_F(ModuleLoading, GameFolderWinsOverExecutableFolder) {
-    fs::copy_file(fs::path(PROBE_DIR) / "probe_1.so", work_ / "zyn_probe.so");
+    fs::copy_file(fs::path(PROBE_DIR) / "probe_1.so", work_ / so_);
     fs::copy_file(fs::path(PROBE_DIR) / "probe_2.so", exeCopy_, fs::copy_options::overwrite_existing);
-    EXPECT_EQ(Loaded("zyn_probe.dll"), 1);
-    fs::remove(work_ / "zyn_probe.so");
-    EXPECT_EQ(Loaded("zyn_probe.dll"), 2);
+    EXPECT_EQ(Loaded(dll_.c_str()), 1);
+    fs::remove(work_ / so_);
+    EXPECT_EQ(Loaded(dll_.c_str()), 2);
     fs::remove(exeCopy_);
-    EXPECT_EQ(Loaded("zyn_probe.dll"), 0);
-    EXPECT_NE(std::string(ModuleError()).find("zyn_probe.so"), std::string::npos) << ModuleError();
+    EXPECT_EQ(Loaded(dll_.c_str()), 0);
+    EXPECT_NE(std::string(ModuleError()).find(so_), std::string::npos) << ModuleError();
 }
 
 TEST_F(ModuleLoading, BrokenFileIsReportedNotSkipped) {
-    std::ofstream(work_ / "zyn_probe.so") << "not a library";
+    std::ofstream(work_ / so_) << "not a library";
     fs::copy_file(fs::path(PROBE_DIR) / "probe_2.so", exeCopy_, fs::copy_options::overwrite_existing);
-    EXPECT_EQ(Loaded("zyn_probe.dll"), 0);
-    EXPECT_NE(std::string(ModuleError()).find("./zyn_probe.so"), std::string::npos) << ModuleError();
+    EXPECT_EQ(Loaded(dll_.c_str()), 0);
+    EXPECT_NE(std::string(ModuleError()).find("./" + so_), std::string::npos) << ModuleError();
 }
 
 TEST_F(ModuleLoading, MissingSymbolAndNullModule) {
-    fs::copy_file(fs::path(PROBE_DIR) / "probe_1.so", work_ / "zyn_probe.so");
-    Module m = LoadModule("zyn_probe.dll");
+    fs::copy_file(fs::path(PROBE_DIR) / "probe_1.so", work_ / so_);
+    Module m = LoadModule(dll_.c_str());
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(ModuleSymbol(m, "NoSuchExport"), nullptr);
     EXPECT_EQ(ModuleSymbol(nullptr, "ProbeValue"), nullptr);
