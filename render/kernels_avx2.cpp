@@ -31,6 +31,12 @@ inline int64_t HeadPixels(const uint32_t* dst, int64_t n) {
     return int64_t(((32 - (reinterpret_cast<uintptr_t>(dst) & 31)) & 31) / 4);
 }
 
+// Long runs fetch both stores this many pixels (4 KiB) ahead: the
+// processor's own prefetcher stops at page ends, and a kernel with this
+// much arithmetic per load keeps too few misses in flight by itself.
+constexpr int64_t kAhead = 1024;
+inline void Prefetch(const uint32_t* p) { __builtin_prefetch(p, 0, 3); }  // GCC 12 dropped _mm_prefetch from these inlined loops
+
 // One run of n pixels; Op works on eight at a time (masked lanes hold 0).
 template <class Op>
 [[gnu::always_inline]] inline void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op) {
@@ -38,6 +44,12 @@ template <class Op>
     if (i > 0) {
         V m = FirstLanes(i);
         MaskedStore(d, m, op(MaskedLoad(s, m), MaskedLoad(d, m)));
+    }
+    for (; i + kAhead + 16 <= n; i += 16) {  // one cache line of each store per step
+        Prefetch(s + i + kAhead);
+        Prefetch(d + i + kAhead);
+        Store(d + i, op(Load(s + i), Load(d + i)));
+        Store(d + i + 8, op(Load(s + i + 8), Load(d + i + 8)));
     }
 #pragma GCC unroll 2
     for (; i + 8 <= n; i += 8) Store(d + i, op(Load(s + i), Load(d + i)));

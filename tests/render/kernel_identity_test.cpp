@@ -146,18 +146,25 @@ TEST_P(VectorIdentityTest, EveryWeight) {
 }
 
 TEST_P(VectorIdentityTest, LongRowsOfEveryAlpha) {
-    // Rows long enough for the aligned main loops, every alpha in the source.
-    for (const KernelOp& op : kOps)
-        for (uint32_t a255 : {0u, 1u, 127u, 128u, 191u, 254u, 255u}) {
-            std::vector<uint32_t> src = RandomPixels(1031 * 2, a255), dst0 = RandomPixels(1031 * 2, a255 + 1);
-            std::vector<uint32_t> want = dst0, got = dst0;
-            PixelRect r{nullptr, src.data() + 1, 1031, 1031, 1027, 2};
-            r.dst = want.data() + 3;
-            op.run(ScalarKernels(), r, a255, 0x80FF7F01u);
-            r.dst = got.data() + 3;
-            op.run(KernelsFor(GetParam()), r, a255, 0x80FF7F01u);
-            ASSERT_EQ(got, want) << op.name << " a255 " << a255;
-        }
+    // Rows long enough for the aligned main loops, and gapless rows that make
+    // one run long enough for the loop that fetches ahead; every alpha in the
+    // source.
+    struct Shape {
+        int32_t pitch, width, rows;
+    };
+    for (const Shape& shape : {Shape{1031, 1027, 2}, Shape{523, 523, 5}, Shape{1057, 1057, 1}})
+        for (const KernelOp& op : kOps)
+            for (uint32_t a255 : {0u, 1u, 127u, 128u, 191u, 254u, 255u}) {
+                const size_t words = size_t(shape.pitch) * size_t(shape.rows) + 8;
+                std::vector<uint32_t> src = RandomPixels(words, a255), dst0 = RandomPixels(words, a255 + 1);
+                std::vector<uint32_t> want = dst0, got = dst0;
+                PixelRect r{nullptr, src.data() + 1, shape.pitch, shape.pitch, shape.width, shape.rows};
+                r.dst = want.data() + 3;
+                op.run(ScalarKernels(), r, a255, 0x80FF7F01u);
+                r.dst = got.data() + 3;
+                op.run(KernelsFor(GetParam()), r, a255, 0x80FF7F01u);
+                ASSERT_EQ(got, want) << op.name << " a255 " << a255 << " width " << shape.width;
+            }
 }
 
 std::vector<VectorPath> VectorPaths() {
