@@ -23,11 +23,21 @@ inline int64_t HeadPixels(const uint32_t* dst, int64_t n) {
     return int64_t(((16 - (reinterpret_cast<uintptr_t>(dst) & 15)) & 15) / 4);
 }
 
+// Long runs fetch both stores this many pixels (4 KiB) ahead: the
+// processor's own prefetcher stops at page ends.
+constexpr int64_t kAhead = 1024;
+inline void Prefetch(const uint32_t* p) { __builtin_prefetch(p, 0, 3); }
+
 // Op::operator() works on four pixels, Op::One on one.
 template <class Op>
 [[gnu::always_inline]] inline void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op) {
     int64_t i = 0;
     for (int64_t head = HeadPixels(d, n); i < head; ++i) d[i] = op.One(s[i], d[i]);
+    for (; i + kAhead + 16 <= n; i += 16) {  // one cache line of each store per step
+        Prefetch(s + i + kAhead);
+        Prefetch(d + i + kAhead);
+        for (int64_t k = i; k < i + 16; k += 4) Store(d + k, op(Load(s + k), Load(d + k)));
+    }
 #pragma GCC unroll 2
     for (; i + 4 <= n; i += 4) Store(d + i, op(Load(s + i), Load(d + i)));
     for (; i < n; ++i) d[i] = op.One(s[i], d[i]);
