@@ -1,8 +1,9 @@
 // bench/render_bench.cpp - our blitters and fills on every vector path beside
-// memcpy, a vector store loop, pixman and SDL2 software surfaces, on the same
-// pixels: full frames of 640 x 480 and 1920 x 1080, and 10 000 draws of a
-// 32 x 32 per-pixel-alpha sprite. Without arguments it runs 15 interleaved
-// repetitions and prints medians; any Google Benchmark flags replace those.
+// memcpy, a vector store loop, a read-two-write-one loop, pixman and SDL2
+// software surfaces, on the same pixels: full frames of 640 x 480 and
+// 1920 x 1080, and 10 000 draws of a 32 x 32 per-pixel-alpha sprite.
+// Without arguments it runs 15 interleaved repetitions and prints medians;
+// any Google Benchmark flags replace those.
 #include <immintrin.h>
 
 #include <cstring>
@@ -106,6 +107,27 @@ void StoreLoopSse2(uint32_t* p, size_t n, uint32_t v) {
     for (; i < n; ++i) p[i] = v;
 }
 
+// Reads source and target and writes the target, with no arithmetic: the
+// memory limit of everything that combines two images (memcpy reads one).
+__attribute__((target("avx2"))) void ReadTwoWriteOneAvx2(uint32_t* d, const uint32_t* s, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(a, b));
+    }
+    for (; i < n; ++i) d[i] |= s[i];
+}
+void ReadTwoWriteOneSse2(uint32_t* d, const uint32_t* s, size_t n) {
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(a, b));
+    }
+    for (; i < n; ++i) d[i] |= s[i];
+}
+
 // ---- the libraries ----------------------------------------------------------
 
 using LibFn = std::function<void(Frame&)>;
@@ -124,6 +146,9 @@ const std::pair<const char*, LibFn> kLibraries[] = {
     {"memcpy", [](Frame& f) { std::memcpy(f.targetPixels.data(), f.opaquePixels.data(), size_t(f.Pixels()) * 4); }},
     {"store_loop", [](Frame& f) {
          (__builtin_cpu_supports("avx2") ? StoreLoopAvx2 : StoreLoopSse2)(f.targetPixels.data(), size_t(f.Pixels()), kFillColour);
+     }},
+    {"read2_write1_loop", [](Frame& f) {
+         (__builtin_cpu_supports("avx2") ? ReadTwoWriteOneAvx2 : ReadTwoWriteOneSse2)(f.targetPixels.data(), f.alphaPixels.data(), size_t(f.Pixels()));
      }},
     {"pixman_src", [](Frame& f) { Composite(PIXMAN_OP_SRC, f.pmAlpha, nullptr, f); }},
     {"pixman_add", [](Frame& f) { Composite(PIXMAN_OP_ADD, f.pmAlpha, nullptr, f); }},
@@ -195,16 +220,19 @@ void RegisterAll() {
     Register("sprites32/lib/sdl_blend", [](benchmark::State& st) { LibrarySprites(st, true); });
 }
 
+// Shown beside every row that reads both images: how close to the memory
+// limit of that traffic the row runs.
+const std::string kTwoStreams = "read2_write1_loop";
 const std::vector<TableRow> kRows = {
     {"copy", "copy (1,0)", {}, 0.9, "memcpy", {"pixman_src", "sdl_none"}},
     {"fill", "plain fill", {}, 0.9, "store_loop", {"pixman_fill", "sdl_fillrect"}},
-    {"blend_alpha", "weighted blend, per-pixel alpha", {"pixman_over", "sdl_blend"}, 2.0, "memcpy", {}},
-    {"blend_opaque", "weighted blend, opaque at a=0.5", {"pixman_over_mask50", "sdl_blend_mod128"}, 2.0, "memcpy", {}},
+    {"blend_alpha", "weighted blend, per-pixel alpha", {"pixman_over", "sdl_blend"}, 2.0, "memcpy", {kTwoStreams}},
+    {"blend_opaque", "weighted blend, opaque at a=0.5", {"pixman_over_mask50", "sdl_blend_mod128"}, 2.0, "memcpy", {kTwoStreams}},
     {"blended_fill", "blended fill a=0.5", {"pixman_over_solid_fill"}, 2.0, "memcpy", {}},
-    {"add", "add (1,1)", {"pixman_add", "sdl_add", "pixman_over"}, 1.0, "memcpy", {}},
-    {"scaled_add", "scaled add, per-pixel alpha a=0.75", {"pixman_add", "sdl_add", "pixman_over"}, 1.0, "memcpy", {}},
-    {"alpha_test", "alpha test (no-MMX cell)", {"pixman_add", "sdl_add", "pixman_over"}, 1.0, "memcpy", {}},
-    {"mask_blend", "mask blend (a=1, alpha 0/255)", {"pixman_add", "sdl_add", "pixman_over"}, 1.0, "memcpy", {}},
+    {"add", "add (1,1)", {"pixman_add", "sdl_add", "pixman_over"}, 1.0, "memcpy", {kTwoStreams}},
+    {"scaled_add", "scaled add, per-pixel alpha a=0.75", {"pixman_add", "sdl_add", "pixman_over"}, 1.0, "memcpy", {kTwoStreams}},
+    {"alpha_test", "alpha test (no-MMX cell)", {"pixman_add", "sdl_add", "pixman_over"}, 1.0, "memcpy", {kTwoStreams}},
+    {"mask_blend", "mask blend (a=1, alpha 0/255)", {"pixman_add", "sdl_add", "pixman_over"}, 1.0, "memcpy", {kTwoStreams}},
 };
 const std::vector<TableRow> kSpriteRows = {
     {"blend_alpha", "10000 x 32x32 sprites, per-pixel alpha", {"pixman_over", "sdl_blend"}, 1.5, "", {}},
