@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYNOR_BENCH=ON >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target render_bench display_bench
 cpu=${BENCH_CPU:-1}
 taskset -c "$cpu" "$root/build/bench/render_bench" "$@"
