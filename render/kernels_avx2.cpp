@@ -48,8 +48,10 @@ template <class Op>
     for (; i + kAhead + 16 <= n; i += 16) {  // one cache line of each store per step
         Prefetch(s + i + kAhead);
         Prefetch(d + i + kAhead);
-        Store(d + i, op(Load(s + i), Load(d + i)));
-        Store(d + i + 8, op(Load(s + i + 8), Load(d + i + 8)));
+        // Both source loads before the first store: measurably faster.
+        const V s0 = Load(s + i), s1 = Load(s + i + 8), d0 = Load(d + i), d1 = Load(d + i + 8);
+        Store(d + i, op(s0, d0));
+        Store(d + i + 8, op(s1, d1));
     }
 #pragma GCC unroll 2
     for (; i + 8 <= n; i += 8) Store(d + i, op(Load(s + i), Load(d + i)));
