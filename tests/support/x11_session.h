@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <cerrno>
 #include <unistd.h>
 
 #include <chrono>
@@ -51,12 +52,20 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        // The server writes its display number once it accepts connections.
-        char number[32] = {0};
-        ssize_t n = read(fds[0], number, sizeof number - 1);
+        // The server writes its display number once it accepts connections,
+        // then a line end in a second write: closing the pipe before that one
+        // makes the server quit, so read the whole line.
+        std::string number;
+        char c;
+        for (;;) {
+            const ssize_t n = read(fds[0], &c, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || c == '\n') break;
+            number += c;
+        }
         close(fds[0]);
-        if (n <= 0) return;
-        Display() = ":" + std::to_string(atoi(number));
+        if (number.empty()) return;
+        Display() = ":" + std::to_string(atoi(number.c_str()));
         Up() = true;
     }
     void TearDown() override {
