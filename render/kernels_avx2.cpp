@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "render/fetch_ahead.h"
 #include "render/kernels.h"
 
 namespace zyn {
@@ -31,12 +32,6 @@ inline int64_t HeadPixels(const uint32_t* dst, int64_t n) {
     return int64_t(((32 - (reinterpret_cast<uintptr_t>(dst) & 31)) & 31) / 4);
 }
 
-// Long runs fetch both stores this many pixels (4 KiB) ahead: the
-// processor's own prefetcher stops at page ends, and a kernel with this
-// much arithmetic per load keeps too few misses in flight by itself.
-constexpr int64_t kAhead = 1024;
-inline void Prefetch(const uint32_t* p) { __builtin_prefetch(p, 0, 3); }  // GCC 12 dropped _mm_prefetch from these inlined loops
-
 // One run of n pixels; Op works on eight at a time (masked lanes hold 0).
 template <class Op>
 [[gnu::always_inline]] inline void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op) {
@@ -45,9 +40,10 @@ template <class Op>
         V m = FirstLanes(i);
         MaskedStore(d, m, op(MaskedLoad(s, m), MaskedLoad(d, m)));
     }
-    for (; i + kAhead + 16 <= n; i += 16) {  // one cache line of each store per step
-        Prefetch(s + i + kAhead);
-        Prefetch(d + i + kAhead);
+    const int64_t ahead = FetchAhead(n);
+    for (; i + ahead + 16 <= n; i += 16) {  // one cache line of each image per step
+        Prefetch(s + i + ahead);
+        Prefetch(d + i + ahead);
         // Both source loads before the first store: measurably faster.
         const V s0 = Load(s + i), s1 = Load(s + i + 8), d0 = Load(d + i), d1 = Load(d + i + 8);
         Store(d + i, op(s0, d0));

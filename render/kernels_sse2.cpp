@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "render/fetch_ahead.h"
 #include "render/kernels.h"
 #include "render/pixel_ops.h"
 
@@ -23,19 +24,15 @@ inline int64_t HeadPixels(const uint32_t* dst, int64_t n) {
     return int64_t(((16 - (reinterpret_cast<uintptr_t>(dst) & 15)) & 15) / 4);
 }
 
-// Long runs fetch both stores this many pixels (4 KiB) ahead: the
-// processor's own prefetcher stops at page ends.
-constexpr int64_t kAhead = 1024;
-inline void Prefetch(const uint32_t* p) { __builtin_prefetch(p, 0, 3); }
-
 // Op::operator() works on four pixels, Op::One on one.
 template <class Op>
 [[gnu::always_inline]] inline void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op) {
     int64_t i = 0;
     for (int64_t head = HeadPixels(d, n); i < head; ++i) d[i] = op.One(s[i], d[i]);
-    for (; i + kAhead + 16 <= n; i += 16) {  // one cache line of each store per step
-        Prefetch(s + i + kAhead);
-        Prefetch(d + i + kAhead);
+    const int64_t ahead = FetchAhead(n);
+    for (; i + ahead + 16 <= n; i += 16) {  // one cache line of each image per step
+        Prefetch(s + i + ahead);
+        Prefetch(d + i + ahead);
         for (int64_t k = i; k < i + 16; k += 4) Store(d + k, op(Load(s + k), Load(d + k)));
     }
 #pragma GCC unroll 2
