@@ -1,7 +1,8 @@
 // bench/render_bench.cpp - our blitters and fills on every vector path beside
 // memcpy, a vector store loop, a read-two-write-one loop, pixman and SDL2
 // software surfaces, on the same pixels: full frames of 640 x 480 and
-// 1920 x 1080, and 10 000 draws of a 32 x 32 per-pixel-alpha sprite.
+// 1920 x 1080, a 1280 x 720 area of the 1920 x 1080 frame (drawn row by
+// row), and 10 000 draws of a 32 x 32 per-pixel-alpha sprite.
 // Without arguments it runs 15 interleaved repetitions and prints medians;
 // any Google Benchmark flags replace those.
 #include <immintrin.h>
@@ -20,10 +21,32 @@ namespace zyn::bench {
 
 namespace {
 
-const std::pair<int32_t, int32_t> kFrames[] = {{640, 480}, {1920, 1080}};
 constexpr uint32_t kFillColour = 0xFF336699u;
 
-std::string FrameName(int32_t w, int32_t h) { return std::to_string(w) + "x" + std::to_string(h); }
+// What one iteration draws: the top-left w x h of a frame's images. A whole
+// frame is one run of pixels; a smaller area is drawn row by row, as most
+// draws of a game are.
+struct Area {
+    Frame* f;
+    int32_t w, h;
+    int64_t Pixels() const { return int64_t{w} * h; }
+    // fn(first pixel offset, pixel count) for each run the area is made of.
+    template <class Fn>
+    void EachRun(const Fn& fn) const {
+        if (w == f->width) return fn(size_t{0}, size_t(Pixels()));
+        for (int32_t y = 0; y < h; ++y) fn(size_t(y) * size_t(f->width), size_t(w));
+    }
+};
+
+struct Group {
+    std::string name;
+    int32_t frameW, frameH, w, h;
+};
+const Group kGroups[] = {
+    {"640x480", 640, 480, 640, 480},
+    {"1920x1080", 1920, 1080, 1920, 1080},
+    {"1280x720_of_1920x1080", 1920, 1080, 1280, 720},  // rows of 1280 in rows of 1920
+};
 
 void CountPixels(benchmark::State& st, int64_t pixelsPerIteration) {
     st.counters[kRateCounter] =
@@ -64,22 +87,23 @@ void StartOurs(Frame& f, const OurOp& op, VectorPath path) {
     SetColor(0x33 / 255.0f + 0.001f, 0x66 / 255.0f + 0.001f, 0x99 / 255.0f + 0.001f, 1.0f);
 }
 
-void OurFrame(benchmark::State& st, Frame& f, const OurOp& op, VectorPath path) {
+void OurArea(benchmark::State& st, const Area& a, const OurOp& op, VectorPath path) {
+    Frame& f = *a.f;
     StartOurs(f, op, path);
     Surface* src = op.source == OurOp::alphaSource || op.source == OurOp::alphaTest ? &f.alpha
                    : op.source == OurOp::mask                                ? &f.mask
                                                                              : &f.opaque;
-    const Rect all{0, 0, f.width, f.height};
+    const Rect area{0, 0, a.w, a.h};
     for (auto _ : st) {
         if (op.source == OurOp::fill)
-            FillRect(0, 0, f.width, f.height);
+            FillRect(0, 0, a.w, a.h);
         else if (op.source == OurOp::alphaTest)
-            BlitAlphaTest(*src, all, f.target, all);
+            BlitAlphaTest(*src, area, f.target, area);
         else
-            DrawBitmap(src, 0, 0);
+            DrawBitmapRegion(src, 0, 0, 0, 0, a.w, a.h);
         benchmark::ClobberMemory();
     }
-    CountPixels(st, f.Pixels());
+    CountPixels(st, a.Pixels());
 }
 
 void OurSprites(benchmark::State& st, VectorPath path) {
@@ -130,50 +154,57 @@ void ReadTwoWriteOneSse2(uint32_t* d, const uint32_t* s, size_t n) {
 
 // ---- the libraries ----------------------------------------------------------
 
-using LibFn = std::function<void(Frame&)>;
+using LibFn = std::function<void(const Area&)>;
 
-void Composite(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, Frame& f) {
-    pixman_image_composite32(op, src, mask, f.pmTarget, 0, 0, 0, 0, 0, 0, f.width, f.height);
+void Composite(pixman_op_t op, pixman_image_t* src, pixman_image_t* mask, const Area& a) {
+    pixman_image_composite32(op, src, mask, a.f->pmTarget, 0, 0, 0, 0, 0, 0, a.w, a.h);
 }
-void SdlBlit(SDL_Surface* src, SDL_BlendMode mode, uint8_t alphaMod, Frame& f) {
+void SdlBlit(SDL_Surface* src, SDL_BlendMode mode, uint8_t alphaMod, const Area& a) {
     SDL_SetSurfaceBlendMode(src, mode);
     SDL_SetSurfaceAlphaMod(src, alphaMod);
-    SDL_Rect place{0, 0, f.width, f.height};
-    SDL_BlitSurface(src, nullptr, f.sdlTarget, &place);
+    SDL_Rect from{0, 0, a.w, a.h}, place{0, 0, a.w, a.h};
+    SDL_BlitSurface(src, &from, a.f->sdlTarget, &place);
 }
 
 const std::pair<const char*, LibFn> kLibraries[] = {
-    {"memcpy", [](Frame& f) { std::memcpy(f.targetPixels.data(), f.opaquePixels.data(), size_t(f.Pixels()) * 4); }},
-    {"store_loop", [](Frame& f) {
-         (__builtin_cpu_supports("avx2") ? StoreLoopAvx2 : StoreLoopSse2)(f.targetPixels.data(), size_t(f.Pixels()), kFillColour);
+    {"memcpy", [](const Area& a) {
+         a.EachRun([&](size_t at, size_t n) { std::memcpy(&a.f->targetPixels[at], &a.f->opaquePixels[at], n * 4); });
      }},
-    {"read2_write1_loop", [](Frame& f) {
-         (__builtin_cpu_supports("avx2") ? ReadTwoWriteOneAvx2 : ReadTwoWriteOneSse2)(f.targetPixels.data(), f.alphaPixels.data(), size_t(f.Pixels()));
+    {"store_loop", [](const Area& a) {
+         const auto loop = __builtin_cpu_supports("avx2") ? StoreLoopAvx2 : StoreLoopSse2;
+         a.EachRun([&](size_t at, size_t n) { loop(&a.f->targetPixels[at], n, kFillColour); });
      }},
-    {"pixman_src", [](Frame& f) { Composite(PIXMAN_OP_SRC, f.pmAlpha, nullptr, f); }},
-    {"pixman_add", [](Frame& f) { Composite(PIXMAN_OP_ADD, f.pmAlpha, nullptr, f); }},
-    {"pixman_over", [](Frame& f) { Composite(PIXMAN_OP_OVER, f.pmAlpha, nullptr, f); }},
-    {"pixman_over_mask50", [](Frame& f) { Composite(PIXMAN_OP_OVER, f.pmOpaque, f.pmHalf, f); }},
-    {"pixman_over_solid_fill", [](Frame& f) {
+    {"read2_write1_loop", [](const Area& a) {
+         const auto loop = __builtin_cpu_supports("avx2") ? ReadTwoWriteOneAvx2 : ReadTwoWriteOneSse2;
+         a.EachRun([&](size_t at, size_t n) { loop(&a.f->targetPixels[at], &a.f->alphaPixels[at], n); });
+     }},
+    {"pixman_src", [](const Area& a) { Composite(PIXMAN_OP_SRC, a.f->pmAlpha, nullptr, a); }},
+    {"pixman_add", [](const Area& a) { Composite(PIXMAN_OP_ADD, a.f->pmAlpha, nullptr, a); }},
+    {"pixman_over", [](const Area& a) { Composite(PIXMAN_OP_OVER, a.f->pmAlpha, nullptr, a); }},
+    {"pixman_over_mask50", [](const Area& a) { Composite(PIXMAN_OP_OVER, a.f->pmOpaque, a.f->pmHalf, a); }},
+    {"pixman_over_solid_fill", [](const Area& a) {
          const pixman_color_t colour{0x3333, 0x6666, 0x9999, 0x8000};
-         const pixman_rectangle16_t all{0, 0, uint16_t(f.width), uint16_t(f.height)};
-         pixman_image_fill_rectangles(PIXMAN_OP_OVER, f.pmTarget, &colour, 1, &all);
+         const pixman_rectangle16_t area{0, 0, uint16_t(a.w), uint16_t(a.h)};
+         pixman_image_fill_rectangles(PIXMAN_OP_OVER, a.f->pmTarget, &colour, 1, &area);
      }},
-    {"pixman_fill", [](Frame& f) { pixman_fill(f.targetPixels.data(), f.width, 32, 0, 0, f.width, f.height, kFillColour); }},
-    {"sdl_none", [](Frame& f) { SdlBlit(f.sdlAlpha, SDL_BLENDMODE_NONE, 255, f); }},
-    {"sdl_add", [](Frame& f) { SdlBlit(f.sdlAlpha, SDL_BLENDMODE_ADD, 255, f); }},
-    {"sdl_blend", [](Frame& f) { SdlBlit(f.sdlAlpha, SDL_BLENDMODE_BLEND, 255, f); }},
-    {"sdl_blend_mod128", [](Frame& f) { SdlBlit(f.sdlOpaque, SDL_BLENDMODE_BLEND, 128, f); }},
-    {"sdl_fillrect", [](Frame& f) { SDL_FillRect(f.sdlTarget, nullptr, kFillColour); }},
+    {"pixman_fill", [](const Area& a) { pixman_fill(a.f->targetPixels.data(), a.f->width, 32, 0, 0, a.w, a.h, kFillColour); }},
+    {"sdl_none", [](const Area& a) { SdlBlit(a.f->sdlAlpha, SDL_BLENDMODE_NONE, 255, a); }},
+    {"sdl_add", [](const Area& a) { SdlBlit(a.f->sdlAlpha, SDL_BLENDMODE_ADD, 255, a); }},
+    {"sdl_blend", [](const Area& a) { SdlBlit(a.f->sdlAlpha, SDL_BLENDMODE_BLEND, 255, a); }},
+    {"sdl_blend_mod128", [](const Area& a) { SdlBlit(a.f->sdlOpaque, SDL_BLENDMODE_BLEND, 128, a); }},
+    {"sdl_fillrect", [](const Area& a) {
+         SDL_Rect area{0, 0, a.w, a.h};
+         SDL_FillRect(a.f->sdlTarget, &area, kFillColour);
+     }},
 };
 
-void LibraryFrame(benchmark::State& st, Frame& f, const LibFn& fn) {
-    f.ResetTarget();
+void LibraryArea(benchmark::State& st, const Area& a, const LibFn& fn) {
+    a.f->ResetTarget();
     for (auto _ : st) {
-        fn(f);
+        fn(a);
         benchmark::ClobberMemory();
     }
-    CountPixels(st, f.Pixels());
+    CountPixels(st, a.Pixels());
 }
 
 void LibrarySprites(benchmark::State& st, bool sdl) {
@@ -203,15 +234,14 @@ std::vector<VectorPath> OurPaths() {
 }
 
 void RegisterAll() {
-    for (auto [w, h] : kFrames) {
-        const std::string group = FrameName(w, h);
-        Frame* f = &GetFrame(w, h);
+    for (const Group& g : kGroups) {
+        const Area a{&GetFrame(g.frameW, g.frameH), g.w, g.h};
         for (const OurOp& op : kOurOps)
             for (VectorPath path : OurPaths())
-                Register(group + "/" + op.name + "/zyn_" + VectorPathName(path),
-                         [f, &op, path](benchmark::State& st) { OurFrame(st, *f, op, path); });
+                Register(g.name + "/" + op.name + "/zyn_" + VectorPathName(path),
+                         [a, &op, path](benchmark::State& st) { OurArea(st, a, op, path); });
         for (const auto& [name, fn] : kLibraries)
-            Register(group + "/lib/" + name, [f, fn = fn](benchmark::State& st) { LibraryFrame(st, *f, fn); });
+            Register(g.name + "/lib/" + name, [a, fn = fn](benchmark::State& st) { LibraryArea(st, a, fn); });
     }
     for (VectorPath path : OurPaths())
         Register(std::string("sprites32/blend_alpha/zyn_") + VectorPathName(path),
@@ -264,7 +294,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> paths;
     for (VectorPath p : bench::OurPaths()) paths.push_back(VectorPathName(p));
     std::vector<std::string> frames;
-    for (auto [w, h] : bench::kFrames) frames.push_back(bench::FrameName(w, h));
+    for (const bench::Group& g : bench::kGroups) frames.push_back(g.name);
     bench::PrintTable(reporter.Rates(), frames, bench::kRows, paths, chosen);
     bench::PrintTable(reporter.Rates(), {"sprites32"}, bench::kSpriteRows, paths, chosen);
     benchmark::Shutdown();

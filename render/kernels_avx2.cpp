@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "render/fetch_ahead.h"
+#include "render/kernel_loops.h"
 #include "render/kernels.h"
 
 namespace zyn {
@@ -34,21 +34,18 @@ inline int64_t HeadPixels(const uint32_t* dst, int64_t n) {
 
 // One run of n pixels; Op works on eight at a time (masked lanes hold 0).
 template <class Op>
-[[gnu::always_inline]] inline void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op) {
+[[gnu::always_inline]] inline void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op, NextRow next) {
     int64_t i = HeadPixels(d, n);
     if (i > 0) {
         V m = FirstLanes(i);
         MaskedStore(d, m, op(MaskedLoad(s, m), MaskedLoad(d, m)));
     }
-    const int64_t ahead = FetchAhead(n);
-    for (; i + ahead + 16 <= n; i += 16) {  // one cache line of each image per step
-        Prefetch(s + i + ahead);
-        Prefetch(d + i + ahead);
+    i = FetchingSteps(d, s, i, n, next, [&](int64_t k) {
         // Both source loads before the first store: measurably faster.
-        const V s0 = Load(s + i), s1 = Load(s + i + 8), d0 = Load(d + i), d1 = Load(d + i + 8);
-        Store(d + i, op(s0, d0));
-        Store(d + i + 8, op(s1, d1));
-    }
+        const V s0 = Load(s + k), s1 = Load(s + k + 8), d0 = Load(d + k), d1 = Load(d + k + 8);
+        Store(d + k, op(s0, d0));
+        Store(d + k + 8, op(s1, d1));
+    });
 #pragma GCC unroll 2
     for (; i + 8 <= n; i += 8) Store(d + i, op(Load(s + i), Load(d + i)));
     if (i < n) {
@@ -57,21 +54,18 @@ template <class Op>
     }
 }
 
-// Rows that follow each other without a gap in both stores are one run.
 template <class Op>
 void Rows(const PixelRect& r, const Op& op) {
-    if (r.width == r.dstPitchWords && r.width == r.srcPitchWords) return Run(r.dst, r.src, int64_t{r.width} * r.height, op);
-    uint32_t* d = r.dst;
-    const uint32_t* s = r.src;
-    for (int32_t y = 0; y < r.height; ++y, d += r.dstPitchWords, s += r.srcPitchWords) Run(d, s, r.width, op);
+    EachRun(r.dst, r.src, r.dstPitchWords, r.srcPitchWords, r.width, r.height,
+            [&](uint32_t* d, const uint32_t* s, int64_t n, NextRow next) { Run(d, s, n, op, next); });
 }
 
 // Fills read no source: the destination stands in for it.
 template <class Op>
 void FillRows(uint32_t* d, int32_t pitchWords, int32_t w, int32_t h, const Op& op) {
     auto fillOp = [&op](V, V dst) { return op(dst); };
-    if (w == pitchWords) return Run(d, d, int64_t{w} * h, fillOp);
-    for (int32_t y = 0; y < h; ++y, d += pitchWords) Run(d, d, w, fillOp);
+    EachRun(d, d, pitchWords, pitchWords, w, h,
+            [&](uint32_t* row, const uint32_t*, int64_t n, NextRow next) { Run(row, row, n, fillOp, next); });
 }
 
 // The channels in 16-bit lanes without shuffles: B and R from the even

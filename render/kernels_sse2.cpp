@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "render/fetch_ahead.h"
+#include "render/kernel_loops.h"
 #include "render/kernels.h"
 #include "render/pixel_ops.h"
 
@@ -26,34 +26,28 @@ inline int64_t HeadPixels(const uint32_t* dst, int64_t n) {
 
 // Op::operator() works on four pixels, Op::One on one.
 template <class Op>
-[[gnu::always_inline]] inline void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op) {
+[[gnu::always_inline]] inline void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op, NextRow next) {
     int64_t i = 0;
     for (int64_t head = HeadPixels(d, n); i < head; ++i) d[i] = op.One(s[i], d[i]);
-    const int64_t ahead = FetchAhead(n);
-    for (; i + ahead + 16 <= n; i += 16) {  // one cache line of each image per step
-        Prefetch(s + i + ahead);
-        Prefetch(d + i + ahead);
-        for (int64_t k = i; k < i + 16; k += 4) Store(d + k, op(Load(s + k), Load(d + k)));
-    }
+    i = FetchingSteps(d, s, i, n, next, [&](int64_t k) {
+        for (int64_t j = k; j < k + 16; j += 4) Store(d + j, op(Load(s + j), Load(d + j)));
+    });
 #pragma GCC unroll 2
     for (; i + 4 <= n; i += 4) Store(d + i, op(Load(s + i), Load(d + i)));
     for (; i < n; ++i) d[i] = op.One(s[i], d[i]);
 }
 
-// Rows that follow each other without a gap in both stores are one run.
 template <class Op>
 void Rows(const PixelRect& r, const Op& op) {
-    if (r.width == r.dstPitchWords && r.width == r.srcPitchWords) return Run(r.dst, r.src, int64_t{r.width} * r.height, op);
-    uint32_t* d = r.dst;
-    const uint32_t* s = r.src;
-    for (int32_t y = 0; y < r.height; ++y, d += r.dstPitchWords, s += r.srcPitchWords) Run(d, s, r.width, op);
+    EachRun(r.dst, r.src, r.dstPitchWords, r.srcPitchWords, r.width, r.height,
+            [&](uint32_t* d, const uint32_t* s, int64_t n, NextRow next) { Run(d, s, n, op, next); });
 }
 
 // Fills read no source: the destination stands in for it.
 template <class Op>
 void FillRows(uint32_t* d, int32_t pitchWords, int32_t w, int32_t h, const Op& op) {
-    if (w == pitchWords) return Run(d, d, int64_t{w} * h, op);
-    for (int32_t y = 0; y < h; ++y, d += pitchWords) Run(d, d, w, op);
+    EachRun(d, d, pitchWords, pitchWords, w, h,
+            [&](uint32_t* row, const uint32_t*, int64_t n, NextRow next) { Run(row, row, n, op, next); });
 }
 
 inline V Select(V mask, V yes, V no) { return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no)); }

@@ -146,9 +146,9 @@ TEST_P(VectorIdentityTest, EveryWeight) {
 }
 
 TEST_P(VectorIdentityTest, LongRowsOfEveryAlpha) {
-    // Rows long enough for the aligned main loops, and gapless rows that make
-    // one run long enough for the loop that fetches ahead; every alpha in the
-    // source.
+    // Rows long enough for the loops that fetch ahead, within the row and
+    // into the next one, and gapless rows that make one long run; every
+    // alpha in the source.
     struct Shape {
         int32_t pitch, width, rows;
     };

@@ -1,0 +1,64 @@
+// render/kernel_loops.h - the loops the vector kernels share: a rectangle cut
+// into runs of pixels, and the main steps over a run that fetch both images
+// ahead. Static, so that each kernel file, whatever its instruction set,
+// keeps its own copy (as in pixel_ops.h).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+namespace zyn {
+
+// The processor's own prefetcher stops at page ends and loses its stream at
+// every row end, and kernels with much arithmetic per load keep too few
+// misses in flight by themselves. Runs of 256 pixels or more fetch a quarter
+// of the run ahead, at most 1024 pixels (4 KiB); shorter ones (sprites) do
+// not fetch (0).
+[[gnu::always_inline]] static inline int64_t FetchAhead(int64_t n) {
+    return n < 256 ? 0 : std::min<int64_t>(1024, n / 4);
+}
+
+// __builtin_prefetch: GCC 12 dropped _mm_prefetch from the inlined loops.
+[[gnu::always_inline]] static inline void Prefetch(const uint32_t* p) { __builtin_prefetch(p, 0, 3); }
+
+// The row after the run, whose start the run's last steps fetch; none after
+// the last row or a run of whole rows.
+struct NextRow {
+    const uint32_t* d = nullptr;
+    const uint32_t* s = nullptr;
+};
+
+// step(i) for i = from, from + 16, ... while i + 16 <= n (one cache line of
+// each image per step), fetching ahead; returns the first pixel not stepped.
+template <class Step>
+[[gnu::always_inline]] static inline int64_t FetchingSteps(const uint32_t* d, const uint32_t* s, int64_t from, int64_t n,
+                                                           NextRow next, const Step& step) {
+    const int64_t ahead = FetchAhead(n);
+    int64_t i = from;
+    if (ahead == 0) return i;
+    for (; i + ahead + 16 <= n; i += 16) {
+        Prefetch(s + i + ahead);
+        Prefetch(d + i + ahead);
+        step(i);
+    }
+    if (next.d == nullptr) return i;
+    for (; i + 16 <= n; i += 16) {
+        const int64_t at = std::max<int64_t>(0, i + ahead - n);
+        Prefetch(next.s + at);
+        Prefetch(next.d + at);
+        step(i);
+    }
+    return i;
+}
+
+// run(d, s, n, next) for each run of a w x h rectangle: one for rows that
+// follow each other without a gap in both images, else one per row.
+template <class RunFn>
+[[gnu::always_inline]] static inline void EachRun(uint32_t* d, const uint32_t* s, int32_t dPitch, int32_t sPitch,
+                                                  int32_t w, int32_t h, const RunFn& run) {
+    if (w == dPitch && w == sPitch) return run(d, s, int64_t{w} * h, NextRow{});
+    for (int32_t y = 0; y < h; ++y, d += dPitch, s += sPitch)
+        run(d, s, int64_t{w}, y + 1 < h ? NextRow{d + dPitch, s + sPitch} : NextRow{});
+}
+
+}  // namespace zyn
