@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstdint>
 
+// For the lambdas handed to these loops: GCC left them out of line, and a
+// call per row cost 32-pixel sprite rows about 15 % of their speed.
+#define ZYN_ALWAYS_INLINE __attribute__((always_inline))
+
 namespace zyn {
 
 // The processor's own prefetcher stops at page ends and loses its stream at

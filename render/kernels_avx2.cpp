@@ -40,7 +40,7 @@ template <class Op>
         V m = FirstLanes(i);
         MaskedStore(d, m, op(MaskedLoad(s, m), MaskedLoad(d, m)));
     }
-    i = FetchingSteps(d, s, i, n, next, [&](int64_t k) {
+    i = FetchingSteps(d, s, i, n, next, [&](int64_t k) ZYN_ALWAYS_INLINE {
         // Both source loads before the first store: measurably faster.
         const V s0 = Load(s + k), s1 = Load(s + k + 8), d0 = Load(d + k), d1 = Load(d + k + 8);
         Store(d + k, op(s0, d0));
@@ -57,7 +57,7 @@ template <class Op>
 template <class Op>
 void Rows(const PixelRect& r, const Op& op) {
     EachRun(r.dst, r.src, r.dstPitchWords, r.srcPitchWords, r.width, r.height,
-            [&](uint32_t* d, const uint32_t* s, int64_t n, NextRow next) { Run(d, s, n, op, next); });
+            [&](uint32_t* d, const uint32_t* s, int64_t n, NextRow next) ZYN_ALWAYS_INLINE { Run(d, s, n, op, next); });
 }
 
 // Fills read no source: the destination stands in for it.
@@ -65,7 +65,7 @@ template <class Op>
 void FillRows(uint32_t* d, int32_t pitchWords, int32_t w, int32_t h, const Op& op) {
     auto fillOp = [&op](V, V dst) { return op(dst); };
     EachRun(d, d, pitchWords, pitchWords, w, h,
-            [&](uint32_t* row, const uint32_t*, int64_t n, NextRow next) { Run(row, row, n, fillOp, next); });
+            [&](uint32_t* row, const uint32_t*, int64_t n, NextRow next) ZYN_ALWAYS_INLINE { Run(row, row, n, fillOp, next); });
 }
 
 // The channels in 16-bit lanes without shuffles: B and R from the even

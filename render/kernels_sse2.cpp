@@ -29,7 +29,7 @@ template <class Op>
 [[gnu::always_inline]] inline void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op, NextRow next) {
     int64_t i = 0;
     for (int64_t head = HeadPixels(d, n); i < head; ++i) d[i] = op.One(s[i], d[i]);
-    i = FetchingSteps(d, s, i, n, next, [&](int64_t k) {
+    i = FetchingSteps(d, s, i, n, next, [&](int64_t k) ZYN_ALWAYS_INLINE {
         for (int64_t j = k; j < k + 16; j += 4) Store(d + j, op(Load(s + j), Load(d + j)));
     });
 #pragma GCC unroll 2
@@ -40,14 +40,14 @@ template <class Op>
 template <class Op>
 void Rows(const PixelRect& r, const Op& op) {
     EachRun(r.dst, r.src, r.dstPitchWords, r.srcPitchWords, r.width, r.height,
-            [&](uint32_t* d, const uint32_t* s, int64_t n, NextRow next) { Run(d, s, n, op, next); });
+            [&](uint32_t* d, const uint32_t* s, int64_t n, NextRow next) ZYN_ALWAYS_INLINE { Run(d, s, n, op, next); });
 }
 
 // Fills read no source: the destination stands in for it.
 template <class Op>
 void FillRows(uint32_t* d, int32_t pitchWords, int32_t w, int32_t h, const Op& op) {
     EachRun(d, d, pitchWords, pitchWords, w, h,
-            [&](uint32_t* row, const uint32_t*, int64_t n, NextRow next) { Run(row, row, n, op, next); });
+            [&](uint32_t* row, const uint32_t*, int64_t n, NextRow next) ZYN_ALWAYS_INLINE { Run(row, row, n, op, next); });
 }
 
 inline V Select(V mask, V yes, V no) { return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no)); }
