@@ -36,8 +36,18 @@ bool AppendFrame(Surface** frames, int32_t* capacity, int32_t used) {
 
 }  // namespace
 
-bool ReadDescriptorLine(char* buffer, FILE* file) {
-    if (!std::fgets(buffer, kDescriptorLineBytes - 1, file)) return false;
+bool ReadDescriptorLine(char* buffer, FILE* file, bool* tooLong) {
+    if (tooLong) *tooLong = false;
+    if (!std::fgets(buffer, kDescriptorLineChars + 1, file)) return false;
+    if (!std::strchr(buffer, '\n') && std::strlen(buffer) == size_t{kDescriptorLineChars}) {
+        // The buffer is full without a line feed: the rest of the line is
+        // the same line, not the next ones. A carriage return right after
+        // the 510th character would have cut it there anyway.
+        int c = std::getc(file);
+        const bool more = c != '\n' && c != '\r' && c != EOF;
+        while (c != '\n' && c != EOF) c = std::getc(file);
+        if (tooLong) *tooLong = more;
+    }
     // A carriage return ends the line where there is one, else a line feed.
     char* end = std::strchr(buffer, '\r');
     if (!end) end = std::strchr(buffer, '\n');
@@ -55,7 +65,12 @@ void ReadAnimation(Surface* record, FILE* file) {
         Log("failed, bad format (2).\n");
         return;
     }
-    ReadDescriptorLine(line, file);  // at the end of the file line 1 stays: 0 frames
+    bool tooLong = false;
+    ReadDescriptorLine(line, file, &tooLong);  // at the end of the file line 1 stays: 0 frames
+    if (tooLong) {
+        Log("failed: line too long\n");
+        return;
+    }
     const int32_t announced = LeadingNumber(line);
     Log("(%d frames) ", announced);
 
@@ -63,7 +78,7 @@ void ReadAnimation(Surface* record, FILE* file) {
     int32_t capacity = 0;
     int32_t read = 0;
     while (read < announced) {
-        if (!ReadDescriptorLine(line, file)) {
+        if (!ReadDescriptorLine(line, file, &tooLong)) {
             Log("(-> %d frames) ", read);
             break;
         }
@@ -71,7 +86,12 @@ void ReadAnimation(Surface* record, FILE* file) {
             Log("(-> %d frames) ", read);  // out of memory: keep the frames read
             break;
         }
-        LoadBitmapInto(&frames[read], line, true);
+        if (tooLong) {
+            // Its first 510 characters may name another file: not loaded.
+            Log("failed: line too long\n");
+        } else {
+            LoadBitmapInto(&frames[read], line, true);
+        }
         ++read;
     }
     if (read == 0) {

@@ -1,6 +1,7 @@
 // cache/bitmaps.cpp - the bitmap table's services: blank surfaces, bitmaps
 // decoded by the plug-in, frame selection and the shutdown flush. Main
-// thread only; animation descriptors are read in animation.cpp.
+// thread only; animation descriptors are read in animation.cpp. Nothing a
+// record has handed out is freed before the flush: the game may hold it.
 #include <cstdlib>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "cache/plugin.h"
 #include "cache/storage.h"
 #include "host/log.h"
+#include "platform/files.h"
 
 namespace zyn {
 
@@ -18,6 +20,62 @@ bool EndsWithZan(const char* path) {
     return length >= 3 && std::memcmp(path + length - 3, "zan", 3) == 0;
 }
 
+unsigned BudgetMiB() { return static_cast<unsigned>(PixelBudgetBytes() >> 20); }
+
+// A blank store for the game, counted against the pixel budget.
+uint32_t* NewBudgetedStore(const char* name, int32_t width, int32_t height) {
+    bool overBudget = false;
+    uint32_t* pixels = NewBudgetedPixelStore(width, height, &overBudget);
+    if (overBudget)
+        Log("WARN: CreateSurface '%s' %dx%d: over the pixel budget (%u MiB)\n", name ? name : "", width, height,
+            BudgetMiB());
+    else if (!pixels)
+        Log("WARN: CreateSurface '%s' %dx%d: no pixels for that size\n", name ? name : "", width, height);
+    return pixels;
+}
+
+uint32_t* NewFrameBufferStore(int32_t width, int32_t height) {
+    if (uint32_t* reused = ReuseKeptHostStore(width, height)) {
+        std::memset(reused, 0, static_cast<size_t>(StoreBytes(width, height)));
+        return reused;
+    }
+    return NewPixelStore(width, height);
+}
+
+Surface* MakeSurface(const char* name, int32_t width, int32_t height, bool budgeted) {
+    Surface* record = FindBitmap(name);
+    if (record && record->pixels) return record;
+    if (!record) {
+        record = NextBitmapRecord(name);
+        if (IsSpareRecord(record)) return record;
+        record->name = CopyName(name);
+    }
+    // A record found without pixels (a failed load, or an animation showing
+    // a frame that failed) keeps its frames: the game may hold them.
+    uint32_t* pixels = budgeted ? NewBudgetedStore(name, width, height) : NewFrameBufferStore(width, height);
+    record->pixels = pixels;
+    record->width = pixels ? width : 0;
+    record->height = pixels ? height : 0;
+    record->hasAlpha = 0;
+    record->alphaIsMask = 0;
+    record->decoderOwned = 0;
+    record->hwSurface = 0;
+    // SelectFrame may swap an animation's store out; the cache keeps it.
+    if (pixels && record->animFrames) KeepHostStore(pixels, width, height);
+    if (!pixels && !budgeted)
+        Log("WARN: CreateSurface '%s' %dx%d: no pixels for that size\n", name ? name : "", width, height);
+    return record;
+}
+
+// The usual failure line for a descriptor that cannot be read.
+FILE* OpenDescriptor(const char* path) {
+    FILE* file = plat::OpenResourceFile(path);
+    if (!file) Log("failed: bad or unfound file\n");
+    return file;
+}
+
+}  // namespace
+
 void GiveBackDecoderStore(uint32_t* pixels) {
     const ImageToolInterface* tool = ImageTool();
     if (!pixels || !tool) return;
@@ -26,48 +84,30 @@ void GiveBackDecoderStore(uint32_t* pixels) {
     tool->ImageRelease(&record);
 }
 
-void ReleaseFrames(Surface* record) {
-    if (record->animFrames) {
-        for (int32_t i = 0; i < record->animFrameCount; ++i) {
-            Surface& frame = record->animFrames[i];
-            GiveBackDecoderStore(frame.pixels);
-            ReleaseName(frame.name);
-        }
-        std::free(record->animFrames);
+void ReleaseFrameArray(Surface* frames, int32_t count) {
+    if (!frames) return;
+    for (int32_t i = 0; i < count; ++i) {
+        GiveBackDecoderStore(frames[i].pixels);
+        ReleaseName(frames[i].name);
     }
-    record->animFrames = nullptr;
-    record->animFrameCount = 0;
+    std::free(frames);
 }
 
-}  // namespace
-
 Surface* CreateSurface(const char* name, int32_t width, int32_t height) {
-    Surface* record = FindBitmap(name);
-    if (record && record->pixels) return record;
-    if (record) {
-        // A failed load or an animation without pictures: the new store is
-        // to be the only thing it owns.
-        EmptyBitmapRecord(record);
-    } else {
-        record = NextBitmapRecord(name);
-        if (IsSpareRecord(record)) return record;
-        record->name = CopyName(name);
-    }
-    record->pixels = NewPixelStore(width, height);
-    record->width = record->pixels ? width : 0;
-    record->height = record->pixels ? height : 0;
-    record->hasAlpha = 0;
-    record->alphaIsMask = 0;
-    record->decoderOwned = 0;
-    record->hwSurface = 0;
-    if (!record->pixels)
-        Log("WARN: CreateSurface '%s' %dx%d: no pixels for that size\n", name ? name : "", width, height);
-    return record;
+    return MakeSurface(name, width, height, true);
+}
+
+Surface* CreateFrameBufferSurface(const char* name, int32_t width, int32_t height) {
+    return MakeSurface(name, width, height, false);
 }
 
 void LoadBitmapInto(Surface* record, const char* path, bool quiet) {
     std::memset(record, 0, sizeof *record);
     record->name = CopyName(path);
+    if (RefusedBefore(path)) {
+        Log("failed: '%s' is over the pixel budget (%u MiB)\n", path, BudgetMiB());
+        return;
+    }
     const ImageToolInterface* tool = ImageTool();
     ImageRecord image{};
     const bool loaded = tool && path && tool->ImageLoad(&image, path);
@@ -75,6 +115,12 @@ void LoadBitmapInto(Surface* record, const char* path, bool quiet) {
         // A decoder claiming success without a picture gives nothing to draw.
         if (loaded && image.pixels) tool->ImageRelease(&image);
         Log("failed: bad or unfound file\n");
+        return;
+    }
+    if (!TakePixelBytes(StoreBytes(image.width, image.height))) {
+        tool->ImageRelease(&image);
+        RememberRefusal(path, StoreBytes(image.width, image.height));
+        Log("failed: '%s' is over the pixel budget (%u MiB)\n", path, BudgetMiB());
         return;
     }
     record->width = image.width;
@@ -102,7 +148,7 @@ Surface* CacheBitmap(const char* path) {
     if (EndsWithZan(path)) {
         record->name = CopyName(path);
         Log("..caching bitmap '%s' ", path);
-        if (FILE* file = std::fopen(path, "rb")) {
+        if (FILE* file = OpenDescriptor(path)) {
             ReadAnimation(record, file);
             std::fclose(file);
         }
@@ -130,7 +176,10 @@ void ReleaseBitmapRecord(Surface* record) {
     ReleaseName(record->name);
     record->name = nullptr;
     if (record->animFrames) {
-        ReleaseFrames(record);  // the record's pixels are one frame's
+        // The record's pixels are one frame's, or a store the cache keeps.
+        ReleaseFrameArray(record->animFrames, record->animFrameCount);
+        record->animFrames = nullptr;
+        record->animFrameCount = 0;
     } else if (record->decoderOwned) {
         GiveBackDecoderStore(record->pixels);
     } else {
@@ -140,15 +189,22 @@ void ReleaseBitmapRecord(Surface* record) {
 }
 
 void EmptyBitmapRecord(Surface* record) {
+    if (record->animFrames) {
+        KeepFrames(record->animFrames, record->animFrameCount);
+    } else if (record->decoderOwned) {
+        KeepDecoderStore(record->pixels);
+    } else {
+        KeepHostStore(record->pixels, record->width, record->height);
+    }
     char* name = record->name;
-    record->name = nullptr;
-    ReleaseBitmapRecord(record);
+    std::memset(record, 0, sizeof *record);
     record->name = name;
 }
 
 void FlushBitmapCache() {
     CacheStorage& cache = GetCacheStorage();
     for (int32_t i = 0; i < cache.bitmapCount && i < 256; ++i) ReleaseBitmapRecord(&cache.bitmaps[i]);
+    ReleaseKeptStores();
 }
 
 void ReleaseBitmapNames() {

@@ -25,9 +25,12 @@ void SelectFrame(Surface* animation, int32_t frame);
 void LoadBitmapInto(Surface* record, const char* path, bool quiet);
 
 constexpr int kDescriptorLineBytes = 512;
+constexpr int kDescriptorLineChars = 510;
 // One line of an animation descriptor, without its line end; false at the
-// end of the file (the buffer then keeps its previous text).
-bool ReadDescriptorLine(char* buffer, FILE* file);
+// end of the file (the buffer then keeps its previous text). A line of more
+// than 510 characters is read to its end: the buffer keeps its first 510 and
+// *tooLong, when given, is set.
+bool ReadDescriptorLine(char* buffer, FILE* file, bool* tooLong = nullptr);
 // The steps after "..caching bitmap": reads an open ".zan" descriptor into a
 // named record and its frames. The caller closes the file.
 void ReadAnimation(Surface* record, FILE* file);
@@ -38,9 +41,50 @@ void FlushSoundCache();
 // Releases the names the bitmap flush has left (none after FlushBitmapCache).
 void ReleaseBitmapNames();
 // Everything one bitmap record owns: name, pixels, frames with their names.
+// Shutdown only: the game may hold any of it until then.
 void ReleaseBitmapRecord(Surface* record);
-// The same but the name, for a record that gets a new store under its name.
+// Leaves the record with its name only, for a new store under that name.
+// What it owned is kept until the flush, since the game may still hold it.
 void EmptyBitmapRecord(Surface* record);
+// The frame buffer's store: like CreateSurface, outside the pixel budget (the
+// display cannot do without it), reusing a kept store of the same size.
+Surface* CreateFrameBufferSurface(const char* name, int32_t width, int32_t height);
+
+// Gives a decoded store back to the plug-in; null is ignored.
+void GiveBackDecoderStore(uint32_t* pixels);
+// Frame pixels, frame names and the array itself.
+void ReleaseFrameArray(Surface* frames, int32_t count);
+
+// --- stores kept until the flush (kept_stores.cpp) ---
+void KeepHostStore(uint32_t* pixels, int32_t width, int32_t height);
+void KeepDecoderStore(uint32_t* pixels);
+void KeepFrames(Surface* frames, int32_t count);
+// A kept host store of exactly that size, handed over (not cleared); or null.
+uint32_t* ReuseKeptHostStore(int32_t width, int32_t height);
+// Part of the bitmap flush.
+void ReleaseKeptStores();
+
+// --- the pixel budget (pixel_budget.cpp) ---
+// Bytes of pixels the cache may hold for decoded images, blank surfaces and
+// glyphs cut from images; "pixel_budget_mb" in zynor.ini changes it.
+constexpr uint64_t kDefaultPixelBudgetBytes = uint64_t{512} << 20;
+void SetPixelBudgetBytes(uint64_t bytes);
+uint64_t PixelBudgetBytes();
+uint64_t PixelBytesHeld();
+void ResetPixelBytesHeld();
+// 4 x width x height, 0 for a side below 1; never overflows.
+uint64_t StoreBytes(int64_t width, int64_t height);
+// A file refused for the budget, by its decoded size; RefusedBefore is true
+// while that size still would not fit, so the file need not be decoded again.
+void RememberRefusal(const char* path, uint64_t bytes);
+bool RefusedBefore(const char* path);
+// Counts the bytes as held; false, counting nothing, when they do not fit.
+bool TakePixelBytes(uint64_t bytes);
+void GiveBackPixelBytes(uint64_t bytes);
+// A NewPixelStore counted against the budget; null with *overBudget set when
+// it does not fit. Release with ReleaseBudgetedPixelStore and the same size.
+uint32_t* NewBudgetedPixelStore(int32_t width, int32_t height, bool* overBudget);
+void ReleaseBudgetedPixelStore(uint32_t* pixels, int32_t width, int32_t height);
 
 // --- table helpers, one set for the bitmap, sound and font tables ---
 // The first record in use whose name equals `name` byte for byte; null for a
@@ -70,6 +114,7 @@ void ReleaseName(char* name);
 // Host-allocated pixel stores (the frame buffer, blank surfaces): zero-filled,
 // null for a side below 1 or more than 2 GiB; released by the bitmap flush
 // with ReleasePixelStore.
+constexpr uint64_t kMaxPixelStoreBytes = 0x7FFFFFFF;  // also keeps a 32-bit size_t from wrapping
 uint32_t* NewPixelStore(int32_t width, int32_t height);
 void ReleasePixelStore(uint32_t* pixels);
 

@@ -12,7 +12,8 @@
 namespace zyn {
 
 void ClearFontRecord(BitmapFont* font) {
-    for (Glyph& glyph : font->glyphs) ReleasePixelStore(glyph.surface.pixels);
+    for (Glyph& glyph : font->glyphs)
+        ReleaseBudgetedPixelStore(glyph.surface.pixels, glyph.surface.width, glyph.surface.height);
     ReleaseName(font->description);
     char* name = font->name;
     std::memset(font, 0, sizeof *font);

@@ -13,6 +13,7 @@
 #include "cache/plugin.h"
 #include "cache/storage.h"
 #include "host/log.h"
+#include "platform/files.h"
 
 namespace zyn {
 
@@ -52,7 +53,8 @@ bool CutGlyph(const ImageRecord& image, int32_t left, int32_t width, Glyph* glyp
     glyph->yOffset = 0;
     bool stored = true;
     if (width > 0) {
-        s.pixels = NewPixelStore(width, image.height);
+        bool overBudget = false;
+        s.pixels = NewBudgetedPixelStore(width, image.height, &overBudget);
         stored = s.pixels != nullptr;
         auto* out = reinterpret_cast<uint8_t*>(s.pixels);
         for (int32_t y = 0; stored && y < image.height; ++y) {
@@ -72,7 +74,7 @@ bool ReadFontDescriptor(BitmapFont* font, const char* path) {
 }
 
 bool ReadFontDescriptorWith(const ImageToolInterface* tool, BitmapFont* font, const char* path) {
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    FILE* file = plat::OpenResourceFile(path);
     if (!file) return false;
     char imagePath[kLineBytes];
     ImageRecord image{};

@@ -8,6 +8,7 @@
 #include "cache/fonts_format.h"
 #include "cache/cache.h"
 #include "host/log.h"
+#include "platform/files.h"
 
 namespace zyn {
 
@@ -60,7 +61,7 @@ private:
     size_t remaining_ = SIZE_MAX;  // unknown length: reads find the end
 };
 
-enum class Fault { none, truncated, badDescription, badGlyphSize, noMemory };
+enum class Fault { none, truncated, badDescription, badGlyphSize, noMemory, overBudget };
 
 const char* FaultText(Fault fault) {
     switch (fault) {
@@ -68,6 +69,7 @@ const char* FaultText(Fault fault) {
     case Fault::badDescription: return "(bad description)";
     case Fault::badGlyphSize: return "(bad glyph size)";
     case Fault::noMemory: return "(out of memory)";
+    case Fault::overBudget: return "(over the pixel budget)";
     case Fault::none: break;
     }
     return "";
@@ -104,8 +106,9 @@ Fault ReadGlyph(ByteReader& in, int version, Glyph* glyph) {
 
     const size_t words = size_t{width} * height;
     if (words * 4 > in.Remaining()) return Fault::truncated;
-    uint32_t* store = NewPixelStore(width, height);
-    if (!store) return Fault::noMemory;
+    bool overBudget = false;
+    uint32_t* store = NewBudgetedPixelStore(width, height, &overBudget);
+    if (!store) return overBudget ? Fault::overBudget : Fault::noMemory;
     glyph->surface.pixels = store;  // owned by the record from here on
     glyph->surface.hasAlpha = 1;
     if (!in.Bytes(store, words * 4)) return Fault::truncated;
@@ -132,7 +135,7 @@ Fault ReadBody(ByteReader& in, int version, BitmapFont* font) {
 }  // namespace
 
 bool ReadFontFile(BitmapFont* font) {
-    FILE* file = font->name ? std::fopen(font->name, "rb") : nullptr;
+    FILE* file = plat::OpenResourceFile(font->name);
     if (!file) {
         Log("(not found)");
         return false;

@@ -97,9 +97,8 @@ char* CopyName(const char* name) {
 void ReleaseName(char* name) { std::free(name); }
 
 uint32_t* NewPixelStore(int32_t width, int32_t height) {
-    constexpr uint64_t kMaxBytes = 0x7FFFFFFF;  // also keeps a 32-bit size_t from wrapping
     if (width < 1 || height < 1) return nullptr;
-    if (uint64_t{4} * static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxBytes) return nullptr;
+    if (StoreBytes(width, height) > kMaxPixelStoreBytes) return nullptr;
     return static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4));
 }
 

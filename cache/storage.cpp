@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "cache/cache.h"
 #include "host/log.h"
 
 namespace zyn {
@@ -19,6 +20,7 @@ CacheStorage& GetCacheStorage() { return storage; }
 void ClearCacheStorage() {
     Log("> cache root %d bytes\n", static_cast<int>(sizeof storage));
     std::memset(&storage, 0, sizeof storage);
+    ResetPixelBytesHeld();
 }
 
 void InstallCacheHooks(PrepareHookFn prepare, SoundLoadHookFn soundLoad) {

@@ -21,6 +21,11 @@ void PresentFrame();
 // and the window released.
 void ShutdownDisplay();
 
+// Whether the display can make a frame of that size (both sides 1..16384).
+// Other sizes are invalid parameters: start-up replaces them and ReInitVideo
+// refuses them, keeping the display it has.
+bool VideoSizeFits(int32_t width, int32_t height);
+
 // The steps, in the order InitVideo, ReInitVideo and shutdown use them.
 bool DetectDirectDraw();
 bool LoadDirectDraw();

@@ -11,6 +11,8 @@ struct DisplayState {
     plat::DisplayDevice* directDraw = nullptr;       // second device interface
     plat::DisplaySurface* primarySurface = nullptr;  // the screen
     plat::DisplaySurface* backSurface = nullptr;     // the frame in the display's format
+    // The video parameters of the last set-up that succeeded.
+    int32_t madeWidth = 0, madeHeight = 0, madeWindowed = 0;
 };
 
 DisplayState& GetDisplayState();

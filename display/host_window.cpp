@@ -1,6 +1,10 @@
 // display/host_window.cpp - the host window: its class (registered on the
 // first set-up; later ones log the failure and go on), its size and place,
 // and its destruction. Main thread.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "display/display.h"
 #include "host/host_interface.h"
 #include "host/log.h"
@@ -18,6 +22,9 @@ constexpr char kWindowClassName[] = "ZynorWindowClass";
 // A sizing border and a minimise box, no maximise box.
 constexpr uint32_t kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 
+// Sizes are checked before set-up; sums are still taken wide and clamped.
+int Clamped(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+
 const char* ProgramTitle() {
     const ProgInterface* prog = Program();
     return prog ? prog->title : "";
@@ -27,10 +34,10 @@ const char* ProgramTitle() {
 void SizeAndCentre(Window window, uint32_t style, int32_t width, int32_t height) {
     WinRect outer{0, 0, width, height};
     AdjustWindowRectEx(&outer, style, false, 0);
-    const int w = outer.right - outer.left;
-    const int h = outer.bottom - outer.top;
-    const int x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
-    int y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+    const int w = Clamped(int64_t{outer.right} - outer.left);
+    const int h = Clamped(int64_t{outer.bottom} - outer.top);
+    const int x = Clamped((int64_t{GetSystemMetrics(SM_CXSCREEN)} - w) / 2);
+    int y = Clamped((int64_t{GetSystemMetrics(SM_CYSCREEN)} - h) / 2);
     if (y < 0) y -= GetSystemMetrics(SM_CYCAPTION) / 2;
     MoveWindow(window, x, y, w, h, false);
 }
@@ -50,9 +57,9 @@ bool CreateHostWindow() {
     windowClass.name = kWindowClassName;
     if (!RegisterClass(windowClass)) Log("RegisterClassEx failed.\n");
 
-    const int width = host.videoWidth + 2 * GetSystemMetrics(SM_CXFRAME);
-    const int height = host.videoHeight + 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) +
-                       GetSystemMetrics(SM_CYMENU);
+    const int width = Clamped(int64_t{host.videoWidth} + 2 * int64_t{GetSystemMetrics(SM_CXFRAME)});
+    const int height = Clamped(int64_t{host.videoHeight} + 2 * int64_t{GetSystemMetrics(SM_CYFRAME)} +
+                               GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU));
     const uint32_t style = host.windowed ? kWindowedStyle : WS_POPUP;
     const Window window = CreateWindow(kWindowClassName, ProgramTitle(), style, CW_USEDEFAULT, CW_USEDEFAULT, width, height);
     if (!window) {

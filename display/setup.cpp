@@ -99,7 +99,7 @@ void CreateFrameBuffer(int32_t width, int32_t height) {
     Surface* frame = CacheBitmap(kFrameBufferName);
     if (frame->pixels) EmptyBitmapRecord(frame);  // a picture file of that name is not the frame
     // The entry has no store now: the cache gives it a new one under its name.
-    frame = CreateSurface(kFrameBufferName, width, height);
+    frame = CreateFrameBufferSurface(kFrameBufferName, width, height);
     SetFrameBuffer(frame);
 }
 
@@ -176,12 +176,21 @@ bool SetupDisplay() {
     }
     if (!CreatePrimarySurface(display, host.windowed)) return false;
     display.backSurface = CreateBackSurface(host.videoWidth, host.videoHeight);
+    if (!display.backSurface) return false;  // nothing could ever be presented
     ShowHostWindow(window);
     if (host.windowed && !AttachClipper(display, window)) return false;
     ShowHostWindow(window);
     CreateFrameBuffer(host.videoWidth, host.videoHeight);
     RefreshClientRect();
+    display.madeWidth = host.videoWidth;
+    display.madeHeight = host.videoHeight;
+    display.madeWindowed = host.windowed;
     return true;
+}
+
+bool VideoSizeFits(int32_t width, int32_t height) {
+    return width >= 1 && height >= 1 && static_cast<uint32_t>(width) <= kMaxSurfaceSide &&
+           static_cast<uint32_t>(height) <= kMaxSurfaceSide;
 }
 
 }  // namespace zyn

@@ -68,7 +68,16 @@ bool InitVideo() {
 // The library stays loaded and detection is not repeated.
 bool ReInitVideo() {
     DisplayState& display = GetDisplayState();
-    const HostInterface& host = GetHostCore().table;
+    HostInterface& host = GetHostCore().table;
+    if (!VideoSizeFits(host.videoWidth, host.videoHeight)) {
+        // Refused before anything is torn down; the fields describe the
+        // display that stays.
+        Log("<= [FAIL] ReInitVideo %dx%d: no display of that size\n", host.videoWidth, host.videoHeight);
+        host.videoWidth = display.madeWidth;
+        host.videoHeight = display.madeHeight;
+        host.windowed = display.madeWindowed;
+        return false;
+    }
     if (display.directDraw) RestoreDisplayMode(display.directDraw);
     ReleaseDisplayObjects();
     DestroyHostWindow();

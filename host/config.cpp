@@ -1,29 +1,89 @@
 // host/config.cpp - parsing of "zynor.ini" with sscanf's rules: the key must
-// open the line; a key preceded by anything is found but not parsed.
+// open the line; a key preceded by anything is found but not parsed. Lines
+// are read to their end, however long, and numbers saturate at the int32
+// range instead of overflowing.
 #include "host/config.h"
 
+#include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "host/log.h"
+#include "platform/files.h"
 
 namespace zyn {
 
 namespace {
+
 Settings settings;
+
+constexpr size_t kLineChars = 510;  // a longer line is ignored
+
+// "key %d" as sscanf reads it (blanks, sign, digits), but saturating; false
+// leaves the value as it was.
+bool ParseSetting(const char* line, const char* key, int32_t* value) {
+    const size_t keyLength = std::strlen(key);
+    if (std::strncmp(line, key, keyLength) != 0) return false;
+    const char* p = line + keyLength;
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+    int64_t magnitude = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p)
+        if (magnitude <= INT64_C(1) << 32) magnitude = magnitude * 10 + (*p - '0');
+    const int64_t signedValue = negative ? -magnitude : magnitude;
+    *value = signedValue > INT32_MAX ? INT32_MAX : signedValue < INT32_MIN ? INT32_MIN : int32_t(signedValue);
+    return true;
 }
+
+// One whole line without its line end (LF or CR LF); false at the end of
+// the file. *length counts every character, the text keeps at most one more
+// than a line may have.
+bool ReadLine(FILE* file, std::string* line, size_t* length) {
+    line->clear();
+    *length = 0;
+    int c = std::getc(file);
+    if (c == EOF) return false;
+    int last = 0;
+    for (; c != EOF && c != '\n'; c = std::getc(file)) {
+        if (line->size() <= kLineChars + 1) line->push_back(static_cast<char>(c));
+        ++*length;
+        last = c;
+    }
+    if (last == '\r') {
+        --*length;
+        if (line->size() > *length) line->resize(*length);
+    }
+    return true;
+}
+
+}  // namespace
 
 Settings& GetSettings() { return settings; }
 
 void ReadConfig() {
     settings.enable_console = 0;
     settings.log_to_file = 0;
-    FILE* file = std::fopen("zynor.ini", "rt");
+    settings.pixel_budget_mb = 0;
+    FILE* file = plat::OpenResourceFile("zynor.ini");
     if (!file) return;
-    char line[512];
-    while (std::fgets(line, 511, file)) {
-        if (std::strstr(line, "enable_console")) {
-            std::sscanf(line, "enable_console %d", &settings.enable_console);
-        } else if (std::strstr(line, "log_to_file")) {
-            std::sscanf(line, "log_to_file %d", &settings.log_to_file);
+    std::string line;
+    size_t length = 0;
+    for (int number = 1; ReadLine(file, &line, &length); ++number) {
+        if (length > kLineChars) {
+            Log("WARN: zynor.ini line %d is too long, ignored\n", number);
+            continue;
+        }
+        const char* text = line.c_str();
+        if (std::strstr(text, "enable_console")) {
+            ParseSetting(text, "enable_console", &settings.enable_console);
+        } else if (std::strstr(text, "log_to_file")) {
+            ParseSetting(text, "log_to_file", &settings.log_to_file);
+        } else if (std::strstr(text, "pixel_budget_mb")) {
+            ParseSetting(text, "pixel_budget_mb", &settings.pixel_budget_mb);
         }
     }
     std::fclose(file);

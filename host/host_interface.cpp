@@ -47,9 +47,10 @@ intptr_t Query(const char* module, const char* key) {
     return 0;
 }
 
-FILE* OpenFile(const char* path, const char* mode) { return std::fopen(path, mode); }
+// A null path or mode is no file (the C library would crash on either).
+FILE* OpenFile(const char* path, const char* mode) { return path && mode ? std::fopen(path, mode) : nullptr; }
 
-int32_t CloseFile(FILE* stream) { return std::fclose(stream); }
+int32_t CloseFile(FILE* stream) { return stream ? std::fclose(stream) : EOF; }
 
 void Quit() { core.quitFlag = 1; }
 

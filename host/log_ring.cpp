@@ -12,14 +12,28 @@ namespace zyn {
 namespace {
 
 LogRing ring;
+bool fileWarned = false;
 
-void AppendLineToFile(const char* line) {
+constexpr char kFileWarning[] = "WARN: zyn.log cannot be written; the log goes on without it\n";
+
+// Said once per run, as a line of its own in the ring and on standard output.
+void WarnAboutFile() {
+    if (fileWarned) return;
+    fileWarned = true;
+    std::fputs(kFileWarning, stdout);
+    std::fflush(stdout);
+    AppendToLogRing(kFileWarning);
+}
+
+// True when the line could not be written.
+bool AppendLineToFile(const char* line) {
     FILE* file = std::fopen("zyn.log", "at");
-    if (!file) return;
+    if (!file) return false;
     std::fputs(line, file);
     std::fputc('\n', file);
     std::fflush(file);
     std::fclose(file);
+    return true;
 }
 
 int32_t LineLength() { return static_cast<int32_t>(ring.cursor - LogRingLine(ring.currentLine)); }
@@ -33,6 +47,7 @@ void CreateLogRing() {
     ring.store = static_cast<char*>(std::calloc(static_cast<size_t>(ring.lineCount) * ring.lineBytes, 1));
     ring.currentLine = 0;
     ring.cursor = nullptr;
+    fileWarned = false;
 }
 
 void FreeLogRing() {
@@ -52,10 +67,11 @@ void AppendToLogRing(const char* text) {
             *ring.cursor = '\0';
             continue;
         }
-        if (GetSettings().log_to_file) AppendLineToFile(LogRingLine(ring.currentLine));
+        const bool unwritten = GetSettings().log_to_file && !AppendLineToFile(LogRingLine(ring.currentLine));
         ring.currentLine = (ring.currentLine + 1) % ring.lineCount;
         ring.cursor = LogRingLine(ring.currentLine);
         ring.cursor[0] = '\0';
+        if (unwritten) WarnAboutFile();
         if (*p != '\n') {
             *ring.cursor++ = *p;
             *ring.cursor = '\0';

@@ -53,5 +53,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zynor: platform backend '%s' could not start\n", options.name.c_str());
         return 2;
     }
-    return zyn::HostMain();
+    return zyn::plat::RunExitCode(zyn::HostMain());
 }

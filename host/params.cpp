@@ -2,6 +2,7 @@
 // by defaults, with a log line.
 #include "host/params.h"
 
+#include "display/display.h"
 #include "host/log.h"
 
 namespace zyn {
@@ -9,7 +10,9 @@ namespace zyn {
 void ValidateVideoParams(HostInterface& host) {
     Log("> video parms: %dx%dx%d ", host.videoWidth, host.videoHeight, host.videoBpp);
     Log(host.windowed ? "windowed" : "fullscreen");
-    if (host.windowed || (host.videoWidth > 0 && host.videoHeight > 0)) {
+    // A size no display can make is as invalid as none at all.
+    if ((host.windowed || (host.videoWidth > 0 && host.videoHeight > 0)) &&
+        VideoSizeFits(host.videoWidth, host.videoHeight)) {
         Log("\n");
         return;
     }

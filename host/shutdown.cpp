@@ -29,7 +29,7 @@ void ShutdownHost(int exitCode) {
     plat::WaitForConsoleKey();
     FreeLogRing();
     plat::StopBackend();
-    std::exit(exitCode);
+    std::exit(plat::RunExitCode(exitCode));
 }
 
 }  // namespace zyn

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cache/cache.h"
 #include "cache/plugin.h"
 #include "cache/storage.h"
 #include "display/display.h"
@@ -44,6 +45,7 @@ int HostMain() {
     CreateLogRing();
     HostInterface* host = InitHostInterface();
     ReadConfig();
+    if (GetSettings().pixel_budget_mb > 0) SetPixelBudgetBytes(uint64_t(GetSettings().pixel_budget_mb) << 20);
     Log("INIT ZYNOR (BUILD 00%d)\n", kBuildNumber);
     Log("-----------------------\n");
     InstallCacheHooks(&PrepareSurface, &MixerSoundLoader);

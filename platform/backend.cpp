@@ -37,6 +37,8 @@ struct BackendRun {
 };
 
 BackendRun run;
+// Kept past StopBackend: the exit code is decided after the backend stops.
+bool runFailed = false;
 
 std::string EnvName(const char* option) {
     std::string name = "ZYNOR_";
@@ -121,6 +123,7 @@ std::vector<std::string> ParseBackendOptions(int argc, char** argv, BackendOptio
 
 bool StartBackend(const BackendOptions& options) {
     StopBackend();
+    runFailed = false;
     run.options = options;
     const bool chosen = !run.options.name.empty();
     if (!chosen) run.options.name = HasDisplay() ? "sdl" : "headless";
@@ -146,6 +149,7 @@ bool StartBackend(const BackendOptions& options) {
 
 void StopBackend() {
     if (run.driver) {
+        runFailed = runFailed || run.driver->RunFailed();
         ResetWindowSystem();
         run.driver->Stop();
         SetActiveDriver(nullptr);
@@ -159,6 +163,11 @@ void StopBackend() {
 }
 
 const BackendOptions& CurrentBackend() { return run.options; }
+
+int RunExitCode(int hostExitCode) {
+    const bool failed = runFailed || (run.driver && run.driver->RunFailed());
+    return hostExitCode == 0 && failed ? kBackendFailedExitCode : hostExitCode;
+}
 
 int FramesDone() { return run.framesDone; }
 

@@ -39,5 +39,9 @@ void StopBackend();
 const BackendOptions& CurrentBackend();
 // Frames finished since StartBackend (counted by FrameDone).
 int FramesDone();
+// The process's exit code for the host's: kBackendFailedExitCode instead of
+// 0 when the backend could not do what the run asked (a capture not written).
+constexpr int kBackendFailedExitCode = 3;
+int RunExitCode(int hostExitCode);
 
 }  // namespace zyn::plat

@@ -26,6 +26,9 @@ constexpr DisplayResult DDERR_NOTLOCKED = DisplayCode(0x887602E6u);
 constexpr DisplayResult DDERR_SURFACEBUSY = DisplayCode(0x887601AEu);     // already locked
 constexpr DisplayResult DDERR_PRIMARYSURFACEALREADYEXISTS = DisplayCode(0x88760234u);
 
+// The largest side of an off-screen surface the driver makes.
+constexpr uint32_t kMaxSurfaceSide = 16384;
+
 // Cooperative levels.
 enum : uint32_t { DDSCL_FULLSCREEN = 0x01, DDSCL_NORMAL = 0x08, DDSCL_EXCLUSIVE = 0x10 };
 // Results of a mode enumeration callback.

@@ -308,8 +308,8 @@ DisplayResult CreateSurface(DisplayDevice* device, const SurfaceDesc& desc, Disp
         s->height = screen.height;
     } else {
         const uint32_t need = DDSD_WIDTH | DDSD_HEIGHT;
-        if ((desc.flags & need) != need || desc.width == 0 || desc.height == 0 || desc.width > 16384 ||
-            desc.height > 16384) {
+        if ((desc.flags & need) != need || desc.width == 0 || desc.height == 0 || desc.width > kMaxSurfaceSide ||
+            desc.height > kMaxSurfaceSide) {
             delete s;
             return DDERR_INVALIDPARAMS;
         }

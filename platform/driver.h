@@ -29,6 +29,9 @@ public:
     // Blocks until a native event may be waiting, at most timeoutMs.
     virtual void WaitEvents(uint32_t timeoutMs) = 0;
     virtual void FrameDone() {}
+    // Whether the backend failed to do what the run asked of it (a picture
+    // not written); the run then ends with a failing exit code.
+    virtual bool RunFailed() const { return false; }
     virtual bool OpenWindow(WindowObject& window) = 0;
     virtual void CloseWindow(WindowObject& window) = 0;
     virtual void WindowChanged(WindowObject& /*window*/, uint32_t /*changes*/) {}

@@ -4,6 +4,7 @@
 #include "platform/window_system.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "platform/driver.h"
@@ -64,6 +65,11 @@ WindowObject* LiveWindow(Window window) {
     return nullptr;
 }
 
+// Window geometry comes from the game's sizes: sums saturate instead of
+// overflowing.
+int Saturate(int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
+int Add(int a, int b) { return Saturate(int64_t{a} + b); }
+
 WinRect FrameInsets(uint32_t style) {
     WinRect r;
     if (style & WS_POPUP) return r;
@@ -121,7 +127,7 @@ Window CreateWindow(const char* className, const char* title, uint32_t style, in
     const int defaultOrigin = (style & WS_POPUP) ? 0 : kDefaultOrigin;
     if (x == CW_USEDEFAULT) x = defaultOrigin;
     if (y == CW_USEDEFAULT) y = defaultOrigin;
-    w.outer = WinRect{x, y, x + width, y + height};
+    w.outer = WinRect{x, y, Add(x, width), Add(y, height)};
     w.visible = (style & WS_VISIBLE) != 0;
     Driver* driver = ActiveDriver();
     if (driver && !driver->OpenWindow(w)) return nullptr;
@@ -249,7 +255,7 @@ Window GetActiveWindow() { return windowSystem.active; }
 bool MoveWindow(Window window, int x, int y, int width, int height, bool) {
     WindowObject* w = LiveWindow(window);
     if (!w || width < 0 || height < 0) return false;
-    w->outer = WinRect{x, y, x + width, y + height};
+    w->outer = WinRect{x, y, Add(x, width), Add(y, height)};
     NotifyDriver(*w, kChangeGeometry);
     SendMoveAndSize(window);
     return true;
@@ -289,10 +295,10 @@ bool ClientToScreen(Window window, Point* point) {
 bool AdjustWindowRectEx(WinRect* rect, uint32_t style, bool menu, uint32_t) {
     if (!rect) return false;
     const WinRect f = FrameInsets(style);
-    rect->left -= f.left;
-    rect->top -= f.top + (menu ? kMenuHeight : 0);
-    rect->right += f.right;
-    rect->bottom += f.bottom;
+    rect->left = Add(rect->left, -f.left);
+    rect->top = Add(rect->top, -(f.top + (menu ? kMenuHeight : 0)));
+    rect->right = Add(rect->right, f.right);
+    rect->bottom = Add(rect->bottom, f.bottom);
     return true;
 }
 

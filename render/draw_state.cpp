@@ -43,10 +43,10 @@ bool SetRenderTarget(Surface* s) {
 }
 
 bool SetBlendMode(int32_t mode, int32_t variant) {
-    const int64_t index = int64_t{mode} * kBlendVariants + variant;
-    Blitter cell = index >= 0 && index < int64_t{kBlendModes} * kBlendVariants
-                       ? drawState.blitterTable[static_cast<size_t>(index)]
-                       : nullptr;
+    // Each of the two is checked: (0, 32) must not reach the cell of (1, 0),
+    // since fills read the pair and the blitter the cell.
+    const bool inTable = mode >= 0 && mode < kBlendModes && variant >= 0 && variant < kBlendVariants;
+    Blitter cell = inTable ? drawState.blitterTable[static_cast<size_t>(mode * kBlendVariants + variant)] : nullptr;
     if (!cell) {
         Log("WARN: Tried to set an invalide blend mode!\n");
         return false;

@@ -4,16 +4,15 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace zyn::plat {
 
-bool WriteSurfacePng(const SurfaceObject& surface, const WinRect& r, const std::string& path) {
+bool WriteSurfacePng(const SurfaceObject& surface, const WinRect& r, const std::string& path, std::string* error) {
     const int w = r.right - r.left;
     const int h = r.bottom - r.top;
     if (w <= 0 || h <= 0 || r.left < 0 || r.top < 0 || r.right > surface.width || r.bottom > surface.height) {
-        fprintf(stderr, "platform: nothing to capture into %s\n", path.c_str());
+        *error = "nothing to capture into " + path;
         return false;
     }
     const int bpp = surface.format.BytesPerPixel();
@@ -35,7 +34,7 @@ bool WriteSurfacePng(const SurfaceObject& surface, const WinRect& r, const std::
     image.height = static_cast<png_uint_32>(h);
     image.format = PNG_FORMAT_RGB;
     if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), w * 3, nullptr)) {
-        fprintf(stderr, "platform: cannot write %s: %s\n", path.c_str(), image.message);
+        *error = "cannot write " + path + ": " + image.message;
         png_image_free(&image);
         return false;
     }

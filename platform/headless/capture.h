@@ -8,8 +8,8 @@
 
 namespace zyn::plat {
 
-// Writes the part r of the surface as an RGB PNG; false (with a line on
-// standard error) when the file cannot be written.
-bool WriteSurfacePng(const SurfaceObject& surface, const WinRect& r, const std::string& path);
+// Writes the part r of the surface as an RGB PNG; false, with the reason in
+// *error, when the file cannot be written.
+bool WriteSurfacePng(const SurfaceObject& surface, const WinRect& r, const std::string& path, std::string* error);
 
 }  // namespace zyn::plat

@@ -32,8 +32,11 @@ public:
         framesDone_ = 0;
         presentsSeen_ = 0;
         captureThisFrame_ = false;
+        captureFailed_ = false;
         return true;
     }
+
+    bool RunFailed() const override { return captureFailed_; }
 
     void Stop() override { ResetDisplaySystem(); }
     void WaitEvents(uint32_t) override {}
@@ -106,7 +109,11 @@ private:
         std::filesystem::create_directories(config_.captureDir, ec);
         char name[32];
         snprintf(name, sizeof name, "frame_%05d.png", framesDone_);
-        WriteSurfacePng(*primary, r, (std::filesystem::path(config_.captureDir) / name).string());
+        std::string error;
+        if (WriteSurfacePng(*primary, r, (std::filesystem::path(config_.captureDir) / name).string(), &error)) return;
+        // Said once: a folder that cannot be written fails every frame alike.
+        if (!captureFailed_) fprintf(stderr, "platform: capture failed: %s\n", error.c_str());
+        captureFailed_ = true;
     }
 
     HeadlessConfig config_;
@@ -114,6 +121,7 @@ private:
     int framesDone_ = 0;
     int presentsSeen_ = 0;
     bool captureThisFrame_ = false;
+    bool captureFailed_ = false;  // a picture asked for was not written
 };
 
 }  // namespace

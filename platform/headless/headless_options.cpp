@@ -169,7 +169,10 @@ HeadlessConfig ReadHeadlessConfig(const BackendOptions& options) {
         }
     }
     if (const char* v = options.Extra("capture")) {
-        if (!ParseFrameList(v, options.frames, &c.captureAll, &c.captureFrames)) {
+        const std::vector<std::string> parts = Split(v, ',');
+        if (options.frames <= 0 && std::find(parts.begin(), parts.end(), "last") != parts.end()) {
+            fprintf(stderr, "platform: --capture last needs --frames N: the run has no last frame (ignored)\n");
+        } else if (!ParseFrameList(v, options.frames, &c.captureAll, &c.captureFrames)) {
             Bad("capture", v, "all, last or frame numbers like 1,5,10-20");
         }
     }

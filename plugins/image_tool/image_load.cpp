@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "decode.h"
+#include "platform/files.h"
 
 namespace zyn::imagetool {
 
@@ -22,10 +23,10 @@ uint8_t* AllocatePixels(int64_t width, int64_t height) {
 
 namespace {
 
-// Reads in chunks rather than trusting a seek: pipes and directories give no
-// honest size, and a file larger than the bound is refused before it is held.
+// Regular files only (a pipe could block for ever, a device never end); read
+// in chunks, and a file larger than the bound is refused before it is held.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes) {
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = plat::OpenResourceFile(path);
     if (!file) return false;
     constexpr size_t kChunk = 64 * 1024;
     bool ok = true;

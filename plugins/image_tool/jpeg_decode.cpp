@@ -27,10 +27,13 @@ struct ErrorManager {
     longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
 
-// Warnings are silent, except that libjpeg pads a cut file with grey rows
-// and calls that a warning: here it fails the load.
+// Warnings are silent, except where scan data ended early: libjpeg pads
+// the rest with grey and calls that a warning, whether the bytes ran out or
+// a marker (the end of image, say) came before the data did. Here either
+// fails the load; stray bytes and other harmless warnings do not.
 void OnMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnError(cinfo);
+    const int code = cinfo->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) OnError(cinfo);
 }
 
 void OnProgress(j_common_ptr cinfo) {

@@ -82,9 +82,15 @@ const Descriptor kDescriptors[] = {
     {"count_beyond_int", "zyn anim\n99999999999999999999\nsample.png\n", "(2147483647 frames) (-> 1 frames) ", 1, 23},
     {"announced_but_no_lines", "zyn anim\n3\n", "(3 frames) (-> 0 frames) ", 0, 0},
     {"empty_frame_line", "zyn anim\n2\n\nsample.png\n", "(2 frames) failed: bad or unfound file\n", 2, 0},
-    // A line of 600 characters is read as one of 510 and one of 90.
-    {"long_line", "zyn anim\n2\n" + kLongPath + "\nsample.png\n",
-     "(2 frames) failed: bad or unfound file\nfailed: bad or unfound file\n", 2, 0},
+    // A line of 600 characters is one line, too long for a path: its first
+    // 510 characters are not taken for one.
+    {"long_line", "zyn anim\n2\n" + kLongPath + "\nsample.png\n", "(2 frames) failed: line too long\n", 2, 0},
+    {"long_line_naming_a_file", "zyn anim\n1\nsample.png" + std::string(600, ' ') + "\n",
+     "(1 frames) failed: line too long\n", 1, 0},
+    {"long_count_line", "zyn anim\n" + std::string(1 << 20, '9') + "\nsample.png\n", "failed: line too long\n", 0, 0},
+    {"long_header_line", std::string(600, 'z') + "\n1\nsample.png\n", "failed, bad format (2).\n", 0, 0},
+    {"path_of_510", "zyn anim\n2\n" + std::string(510, 'b') + "\r\nsample.png\n",
+     "(2 frames) failed: bad or unfound file\n", 2, 0},
 };
 
 TEST_F(CacheTest, DescriptorShapes) {
@@ -144,8 +150,28 @@ TEST(DescriptorLineTest, LineEnds) {
     EXPECT_EQ(Lines("\n\n"), (L{"", ""}));
     EXPECT_EQ(Lines("x"), (L{"x"}));
     EXPECT_EQ(Lines(""), L{});
-    EXPECT_EQ(Lines(std::string(600, 'q') + "\n"), (L{std::string(510, 'q'), std::string(90, 'q')}));
-    EXPECT_EQ(Lines(std::string(510, 'q') + "\n"), (L{std::string(510, 'q'), ""}));
+    // A longer line stays one line (its first 510 characters).
+    EXPECT_EQ(Lines(std::string(600, 'q') + "\nz\n"), (L{std::string(510, 'q'), "z"}));
+    EXPECT_EQ(Lines(std::string(510, 'q') + "\n"), (L{std::string(510, 'q')}));
+    EXPECT_EQ(Lines(std::string(510, 'q') + "\r\nz"), (L{std::string(510, 'q'), "z"}));
+}
+
+TEST(DescriptorLineTest, TooLongIsReported) {
+    const struct { size_t length; bool tooLong; } cases[] = {{509, false}, {510, false}, {511, true}, {100000, true}};
+    for (const auto& c : cases) {
+        FILE* file = std::tmpfile();
+        const std::string text = std::string(c.length, 'q') + "\nnext\n";
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::rewind(file);
+        char buffer[kDescriptorLineBytes];
+        bool tooLong = !c.tooLong;
+        ASSERT_TRUE(ReadDescriptorLine(buffer, file, &tooLong));
+        EXPECT_EQ(tooLong, c.tooLong) << c.length;
+        ASSERT_TRUE(ReadDescriptorLine(buffer, file, &tooLong));
+        EXPECT_STREQ(buffer, "next") << c.length;
+        EXPECT_FALSE(tooLong);
+        std::fclose(file);
+    }
 }
 
 TEST(DescriptorLineTest, EndOfFileKeepsTheBuffer) {

@@ -42,7 +42,7 @@ const FirstLoad kFirstLoads[] = {
     {"missing.png", nullptr, "..caching bitmap 'missing.png' failed: bad or unfound file\n", 0},
     {"ZYN_FRAME_BUFFER", nullptr, "..caching bitmap 'ZYN_FRAME_BUFFER' failed: bad or unfound file\n", 0},
     {"walk.zan", "zyn anim\n2\nsample.png\nalpha.bmp\n", "..caching bitmap 'walk.zan' (2 frames) ", 23},
-    {"absent.zan", nullptr, "..caching bitmap 'absent.zan' ", 0},
+    {"absent.zan", nullptr, "..caching bitmap 'absent.zan' failed: bad or unfound file\n", 0},
     {"empty.zan", "", "..caching bitmap 'empty.zan' failed, bad format (1).\n", 0},
     {"other.zan", "zyn animation\n1\nsample.png\n", "..caching bitmap 'other.zan' failed, bad format (2).\n", 0},
 };
@@ -145,14 +145,42 @@ TEST_F(CacheTest, CreateSurfaceReusesARecordWithoutPixels) {
     EXPECT_STREQ(blank->name, "missing.png");
     EXPECT_NE(blank->pixels, nullptr);
     EXPECT_EQ(blank->width, 4);
-    // An animation none of whose frames loaded gives up its frames too.
+    // An animation none of whose frames loaded keeps its frames: the game
+    // may hold them.
     WriteFile("broken.zan", "zyn anim\n2\nnone1.png\nnone2.png\n");
     Surface* animation = CacheBitmap("broken.zan");
     ASSERT_EQ(animation->animFrameCount, 2);
+    Surface* frames = animation->animFrames;
     EXPECT_EQ(CreateSurface("broken.zan", 2, 2), animation);
-    EXPECT_EQ(animation->animFrames, nullptr);
-    EXPECT_EQ(animation->animFrameCount, 0);
+    EXPECT_EQ(animation->animFrames, frames);
+    EXPECT_EQ(animation->animFrameCount, 2);
     EXPECT_NE(animation->pixels, nullptr);
+    EXPECT_EQ(animation->decoderOwned, 0);
+}
+
+// The game may hold a frame (through animFrames) or draw into it; a blank
+// store under the animation's name must leave every frame where it was.
+TEST_F(CacheTest, FramesOutliveABlankStoreUnderTheirName) {
+    InstallCacheHooks(PrepareSurface, nullptr);
+    WriteFile("walk.zan", "zyn anim\n2\nmissing.png\nsample.png\n");
+    Surface* walk = CacheBitmap("walk.zan");
+    Surface* held = &walk->animFrames[1];
+    const uint32_t firstPixel = held->pixels[0];
+    SelectFrame(walk, 0);  // the failed frame: no pixels
+    ASSERT_EQ(walk->pixels, nullptr);
+    EXPECT_EQ(CreateSurface("walk.zan", 4, 4), walk);
+    ASSERT_NE(walk->pixels, nullptr);
+    uint32_t* blank = walk->pixels;
+    // Reading freed memory here is what the address sanitizer reports.
+    EXPECT_EQ(held->width, 23);
+    EXPECT_EQ(held->pixels[0], firstPixel);
+    SelectFrame(walk, 1);
+    EXPECT_EQ(walk->pixels, held->pixels);
+    // The blank store the frame replaced stays valid too, till the flush.
+    blank[15] = 0xFFFFFFFFu;
+    SelectFrame(walk, 0);
+    EXPECT_EQ(CreateSurface("walk.zan", 4, 4), walk);
+    EXPECT_NE(walk->pixels, blank);
 }
 
 struct BadSize {

@@ -3,6 +3,7 @@
 // backend's PNG captures.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "tests/display/png_file.h"
@@ -162,6 +163,49 @@ TEST(DisplayRun, PictureFileOfTheFrameBufferNameIsNotTheFrame) {
     const Picture shown = test::ReadPng((game.path() / "capture" / "frame_00002.png").string());
     ASSERT_EQ(shown.width, 64) << run.out;
     EXPECT_EQ(shown.At(40, 30), Shown(Pattern(40, 30), 32));
+}
+
+// Sizes no display can make: replaced at start-up, refused by a rebuild
+// that keeps the display that works, which goes on presenting.
+TEST(DisplayRun, SizesNoDisplayCanMake) {
+    const HostRunWithCaptures startup("ZT_PARAMS=2147483647,2147483647,32,1", "--capture 2", 2);
+    ASSERT_EQ(startup.result.exitCode, 0) << startup.result.out;
+    EXPECT_TRUE(startup.Logged(" windowed ... invalid => forcing ok\n")) << startup.result.out;
+    EXPECT_TRUE(startup.Logged("game: video 640x480x32 0\n")) << startup.result.out;
+    EXPECT_EQ(startup.Captured(2).width, 640);
+
+    const HostRunWithCaptures rebuild("ZI_REINIT='2:2147483647,2147483647,32,1;3:40000,40000,32,1'", "--capture 4", 4);
+    ASSERT_EQ(rebuild.result.exitCode, 0) << rebuild.result.out;
+    EXPECT_TRUE(rebuild.Logged("<= [FAIL] ReInitVideo 2147483647x2147483647: no display of that size\n"))
+        << rebuild.result.out;
+    EXPECT_TRUE(rebuild.Logged("<= [FAIL] ReInitVideo 40000x40000: no display of that size\n")) << rebuild.result.out;
+    EXPECT_EQ(rebuild.Count("game: reinit 0 -> 320x240x32\n"), 2u) << rebuild.result.out;
+    EXPECT_FALSE(rebuild.Logged("=> ReInitVideo")) << rebuild.result.out;
+    EXPECT_EQ(rebuild.Captured(4).width, 320);
+}
+
+// A back surface that cannot be made is a failed set-up, never a run that
+// ends well having shown nothing.
+TEST(DisplayRun, NoBackSurfaceFailsTheStart) {
+    const HostRunWithCaptures run("", "--fail surface", 2);
+    EXPECT_EQ(run.result.exitCode, 1) << run.result.out;
+    EXPECT_TRUE(run.Logged("<= [FAIL] CreateSurface failed (0x80004005)\n")) << run.result.out;
+    EXPECT_FALSE(run.Logged("=> Prog init")) << run.result.out;
+}
+
+// Captures asked for and not written fail the run, said once.
+TEST(DisplayRun, CapturesThatCannotBeWrittenFailTheRun) {
+    GameFolder game(INPUT_GAME);
+    std::ofstream(game.path() / "not_a_folder") << "x";
+    const HostRun run = test::RunHost(ZYNOR_EXE, game, "timeout 60",
+                                      "--frames 3 --capture all --capture-dir '" +
+                                          (game.path() / "not_a_folder" / "capture").string() + "'");
+    EXPECT_EQ(run.exitCode, 3) << run.out;
+    size_t said = 0;
+    for (size_t at = run.out.find("platform: capture failed: "); at != std::string::npos;
+         at = run.out.find("platform: capture failed: ", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << run.out;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the depth search, the window, rebuilding, and shutdown.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <zynor/input.h>
 
 #include "display/display_state.h"
@@ -52,8 +54,9 @@ TEST_F(DisplaySetup, EveryFailureRowLogsItsLineAndResult) {
         {"mode", "setmode", false, "<= [FAIL] SetDisplayMode 320x240x32x failed (0x80004005).\n", false},
         {"front buffer", "primary=0x8007000E", true, "CreateSurface (front buffer) failed (0x8007000e).\n", false},
         {"clipper", "clipper", true, "<= [FAIL] Unable to create clipper (0x80004005)\n", false},
-        {"back surface", "surface", true, "<= [FAIL] CreateSurface failed (0x80004005)\n", true},
-        {"back surface query", "query3@2", true, "<= [FAIL] QueryInterface failed (0x80004005)\n", true},
+        // Without a back surface nothing can be presented: a failed set-up.
+        {"back surface", "surface", true, "<= [FAIL] CreateSurface failed (0x80004005)\n", false},
+        {"back surface query", "query3@2", true, "<= [FAIL] QueryInterface failed (0x80004005)\n", false},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +93,7 @@ TEST_F(DisplaySetup, WindowCreationFailureLogsItsLine) {
 TEST_F(DisplaySetup, BackSurfaceFailureLeavesNothingToPresent) {
     Start({{"fail", "surface"}});
     std::string log;
-    ASSERT_TRUE(Init(&log));
+    ASSERT_FALSE(Init(&log));
     EXPECT_EQ(GetDisplayState().backSurface, nullptr);
     const int before = plat::PresentCount();
     EXPECT_EQ(LogOf([] { PresentFrame(); }), "");
@@ -269,6 +272,68 @@ TEST_F(DisplaySetup, FailedRebuildIsReportedAndPresentsNothing) {
     EXPECT_FALSE(ok);
     EXPECT_NE(again.find("CreateSurface (front buffer) failed (0x80004005).\n"), std::string::npos);
     EXPECT_EQ(LogOf([] { PresentFrame(); }), "");
+}
+
+// The game may still hold the frame buffer's old pixels after a rebuild.
+TEST_F(DisplaySetup, OldFrameBufferPixelsStayValidAfterARebuild) {
+    Start({});
+    std::string log;
+    ASSERT_TRUE(Init(&log));
+    Surface* frame = GetFrameBuffer();
+    uint32_t* held = frame->pixels;
+    HostInterface& host = GetHostCore().table;
+    host.videoWidth = 200;
+    host.videoHeight = 100;
+    bool ok = false;
+    LogOf([&] { ok = ReInitVideo(); });
+    ASSERT_TRUE(ok);
+    ASSERT_NE(frame->pixels, held);
+    held[320 * 240 - 1] = 0xFFFFFFFFu;  // the address sanitizer's check
+    // Back at the first size the kept store serves again, cleared.
+    host.videoWidth = 320;
+    host.videoHeight = 240;
+    LogOf([&] { ok = ReInitVideo(); });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(frame->pixels, held);
+    EXPECT_EQ(frame->pixels[320 * 240 - 1], 0u);
+}
+
+struct RefusedSize {
+    int32_t width, height;
+};
+
+// A size no display can make is refused before anything is torn down: the
+// display that works stays, and so do the fields that describe it.
+TEST_F(DisplaySetup, ReInitVideoRefusesSizesNoDisplayCanMake) {
+    Start({});
+    std::string log;
+    ASSERT_TRUE(Init(&log));
+    const DisplayState& display = GetDisplayState();
+    plat::DisplaySurface* back = display.backSurface;
+    const plat::Window window = GetWindowState().hostWindow;
+    Surface* frame = GetFrameBuffer();
+    HostInterface& host = GetHostCore().table;
+    const RefusedSize sizes[] = {{INT_MAX, INT_MAX}, {0, 0}, {-5, -5}, {30000, 30000}, {40000, 40000},
+                                 {320, 0}, {16385, 240}, {INT_MIN, 240}};
+    for (const RefusedSize& s : sizes) {
+        host.videoWidth = s.width;
+        host.videoHeight = s.height;
+        host.windowed = 0;
+        bool ok = true;
+        const std::string again = LogOf([&] { ok = ReInitVideo(); });
+        EXPECT_FALSE(ok) << s.width << "x" << s.height;
+        EXPECT_EQ(again, "<= [FAIL] ReInitVideo " + std::to_string(s.width) + "x" + std::to_string(s.height) +
+                             ": no display of that size\n");
+        EXPECT_EQ(host.videoWidth, 320);
+        EXPECT_EQ(host.videoHeight, 240);
+        EXPECT_EQ(host.windowed, 1);
+        EXPECT_EQ(display.backSurface, back);
+        EXPECT_EQ(GetWindowState().hostWindow, window);
+        EXPECT_EQ(frame->width, 320);
+    }
+    const int before = plat::PresentCount();
+    LogOf([] { PresentFrame(); });
+    EXPECT_EQ(plat::PresentCount(), before + 1);
 }
 
 TEST_F(DisplaySetup, ShutdownRestoresTheModeAndReleasesEverything) {

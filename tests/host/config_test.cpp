@@ -1,7 +1,9 @@
 // "zynor.ini": sscanf's rules decide which lines change a setting.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
+#include <string>
 #include <fstream>
 
 #include "host/config.h"
@@ -15,6 +17,9 @@ struct ConfigCase {
     int console;
     int logToFile;
 };
+
+// The old reader took the 510 characters before the key as one line.
+const std::string kKeyAt510 = "#" + std::string(509, 'x') + "log_to_file 1\n";
 
 class ReadConfigTest : public ::testing::TestWithParam<ConfigCase> {};
 
@@ -44,7 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfigCase{"log_to_file x\n", 0, 0},
                       ConfigCase{"enable_console 1\nenable_console 0\n", 0, 0},
                       ConfigCase{"enable_console -3\n", -3, 0},
-                      ConfigCase{"unrelated 1\n\n", 0, 0}));
+                      ConfigCase{"unrelated 1\n\n", 0, 0},
+                      ConfigCase{"enable_console +2\r\nlog_to_file 1\r\n", 2, 1},
+                      // Numbers beyond an int saturate instead of overflowing.
+                      ConfigCase{"enable_console 99999999999\nlog_to_file -99999999999\n", INT32_MAX, INT32_MIN},
+                      ConfigCase{"enable_console 2147483648\n", INT32_MAX, 0},
+                      // A key at the 510th character of a long comment is
+                      // still inside the comment.
+                      ConfigCase{kKeyAt510.c_str(), 0, 0}));
 
 TEST(ReadConfig, MissingFileLeavesBothOff) {
     test::ScratchDir scratch;
@@ -55,14 +67,33 @@ TEST(ReadConfig, MissingFileLeavesBothOff) {
     EXPECT_EQ(GetSettings().log_to_file, 0);
 }
 
-TEST(ReadConfig, LongLineIsReadInPiecesWithoutOverflow) {
+TEST(ReadConfig, LongLineIsIgnoredWithALineAndTheNextIsRead) {
     test::ScratchDir scratch;
     {
         std::ofstream out("zynor.ini");
-        out << std::string(2000, 'z') << "\nlog_to_file 1\n";
+        out << "enable_console 1" << std::string(2000, ' ') << "\nlog_to_file 1\n"
+            << "log_to_file 0" << std::string(510 - 13, ' ') << "\r\n";
     }
+    testing::internal::CaptureStdout();
     ReadConfig();
-    EXPECT_EQ(GetSettings().log_to_file, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "WARN: zynor.ini line 1 is too long, ignored\n");
+    EXPECT_EQ(GetSettings().enable_console, 0);
+    // A line of exactly 510 characters before its CR LF is not too long.
+    EXPECT_EQ(GetSettings().log_to_file, 0);
+    std::filesystem::remove("zynor.ini");
+}
+
+TEST(ReadConfig, PixelBudgetInMebibytes) {
+    test::ScratchDir scratch;
+    const struct { const char* text; int32_t expected; } cases[] = {
+        {"pixel_budget_mb 2048\n", 2048}, {"# pixel_budget_mb 64\n", 0}, {"pixel_budget_mb 99999999999\n", INT32_MAX},
+        {"", 0}};
+    for (const auto& c : cases) {
+        std::ofstream("zynor.ini") << c.text;
+        GetSettings().pixel_budget_mb = 5;
+        ReadConfig();
+        EXPECT_EQ(GetSettings().pixel_budget_mb, c.expected) << c.text;
+    }
     std::filesystem::remove("zynor.ini");
 }
 

@@ -105,6 +105,23 @@ TEST_F(LogRingTest, FormattedTextIsCutTo1023Characters) {
     EXPECT_EQ(std::string(LogRingLine(8)).size(), 7u);
 }
 
+// A log file that cannot be written (here a folder holds its name) is said
+// once, as a line of its own; the ring keeps every line.
+TEST_F(LogRingTest, UnwritableFileIsSaidOnce) {
+    std::filesystem::create_directory("zyn.log");
+    GetSettings().log_to_file = 1;
+    testing::internal::CaptureStdout();
+    Log("one\ntwo\n");
+    Log("three\n");
+    const std::string warning = "WARN: zyn.log cannot be written; the log goes on without it\n";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "one\ntwo\n" + warning + "three\n");
+    EXPECT_STREQ(LogRingLine(0), "one");
+    EXPECT_EQ(std::string(LogRingLine(1)) + "\n", warning);
+    EXPECT_STREQ(LogRingLine(2), "two");
+    EXPECT_STREQ(LogRingLine(3), "three");
+    std::filesystem::remove("zyn.log");
+}
+
 TEST_F(LogRingTest, TwoThreadsNeverTearALine) {
     GetSettings().log_to_file = 1;
     constexpr int kLines = 300;

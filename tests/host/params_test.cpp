@@ -39,7 +39,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, VideoParamsTest,
     ::testing::Values(
         VideoCase{800, 600, 16, 0, 800, 600, 16, 0, "> video parms: 800x600x16 fullscreen\n"},
-        VideoCase{0, 0, 24, 1, 0, 0, 24, 1, "> video parms: 0x0x24 windowed\n"},
+        VideoCase{16384, 16384, 24, 1, 16384, 16384, 24, 1, "> video parms: 16384x16384x24 windowed\n"},
+        VideoCase{1, 1, 24, 1, 1, 1, 24, 1, "> video parms: 1x1x24 windowed\n"},
+        // Sizes no display can make are invalid, in a window as in full screen.
+        VideoCase{0, 0, 24, 1, 640, 480, 32, 0,
+                  "> video parms: 0x0x24 windowed ... invalid => forcing ok\n"
+                  "Prog Video parms: 640x480x32 fullscreen"},
+        VideoCase{-5, -5, 32, 1, 640, 480, 32, 0,
+                  "> video parms: -5x-5x32 windowed ... invalid => forcing ok\n"
+                  "Prog Video parms: 640x480x32 fullscreen"},
+        VideoCase{30000, 30000, 32, 1, 640, 480, 32, 0,
+                  "> video parms: 30000x30000x32 windowed ... invalid => forcing ok\n"
+                  "Prog Video parms: 640x480x32 fullscreen"},
+        VideoCase{2147483647, 2147483647, 32, 1, 640, 480, 32, 0,
+                  "> video parms: 2147483647x2147483647x32 windowed ... invalid => forcing ok\n"
+                  "Prog Video parms: 640x480x32 fullscreen"},
+        VideoCase{40000, 40000, 32, 0, 640, 480, 32, 0,
+                  "> video parms: 40000x40000x32 fullscreen ... invalid => forcing ok\n"
+                  "Prog Video parms: 640x480x32 fullscreen"},
         VideoCase{0, 0, 8, 0, 640, 480, 32, 0,
                   "> video parms: 0x0x8 fullscreen ... invalid => forcing ok\n"
                   "Prog Video parms: 640x480x32 fullscreen"},

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "run_host.h"
+#include "tests/support/bmp_file.h"
 
 namespace zyn::test {
 namespace {
@@ -207,6 +210,38 @@ TEST(HostStartup, LogToFileWritesEveryCompletedLine) {
     EXPECT_TRUE(Contains(file, "test: shutdown after 2 frames\n-Bitmap Cache flush\n")) << file;
     EXPECT_TRUE(Contains(file, "-Shutdown Core\n")) << file;
     EXPECT_FALSE(Contains(file, "<Press enter to exit>")) << "the key prompt is not a log line";
+}
+
+// A game asking for a named pipe as a picture or an animation: refused at
+// once, so that the frame limit still ends the run.
+TEST(HostStartup, ResourcesThatAreNotFilesDoNotStallTheRun) {
+    for (const char* name : {"pipe.png", "pipe.zan"}) {
+        GameFolder game(kGame);
+        ASSERT_EQ(mkfifo((game.path() / name).c_str(), 0600), 0);
+        HostRun run = RunHost(kExe, game, std::string("ZT_QUIT_AFTER=0 ZT_CACHE_BITMAP=") + name + " timeout 60",
+                              "--frames 3");
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_TRUE(Contains(run.out, std::string("..caching bitmap '") + name + "' failed: bad or unfound file\n"))
+            << run.out;
+        EXPECT_TRUE(Contains(run.out, "test: bitmap 0x0\n")) << run.out;
+    }
+}
+
+TEST(HostStartup, PixelBudgetComesFromTheSettings) {
+    GameFolder game(kGame);
+    game.Write("zynor.ini", "pixel_budget_mb 1\n");
+    WriteBmp(game.path() / "big.bmp", 512, 513);  // a row over 1 MiB
+    HostRun run = RunHost(kExe, game, "ZT_QUIT_AFTER=1 ZT_CACHE_BITMAP=big.bmp");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(Contains(run.out, "..caching bitmap 'big.bmp' failed: 'big.bmp' is over the pixel budget (1 MiB)\n"))
+        << run.out;
+}
+
+TEST(HostStartup, CaptureLastNeedsFrames) {
+    GameFolder game(kGame);
+    HostRun run = RunHost(kExe, game, "ZT_QUIT_AFTER=2", "--capture last");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(Contains(run.out, "platform: --capture last needs --frames N")) << run.out;
 }
 
 }  // namespace

@@ -176,6 +176,30 @@ Bytes JpegWithSize(uint32_t width, uint32_t height) {
     return jpeg;
 }
 
+// The file up to `scanBytes` bytes into its first scan's data, then the
+// end-of-image marker: a cut file that still ends as a whole one does.
+Bytes JpegCutInFirstScan(size_t scanBytes, uint32_t width = 23, uint32_t height = 42) {
+    Bytes jpeg = JpegWithSize(width, height);
+    for (size_t i = 2; i + 4 < jpeg.size(); ++i) {
+        if (jpeg[i] != 0xFF || jpeg[i + 1] != 0xDA) continue;
+        const size_t dataStart = i + 2 + (size_t(jpeg[i + 2]) << 8 | jpeg[i + 3]);
+        jpeg.resize(dataStart + scanBytes);
+        jpeg.push_back(0xFF);
+        jpeg.push_back(0xD9);
+        return jpeg;
+    }
+    return {};
+}
+
+// Stray bytes before the end-of-image marker: libjpeg warns and the picture
+// is whole.
+Bytes JpegWithBytesBeforeTheEnd() {
+    Bytes jpeg = ReadBytes(kSdlSamples + "sample.jpg");
+    if (jpeg.size() < 2 || jpeg[jpeg.size() - 2] != 0xFF || jpeg[jpeg.size() - 1] != 0xD9) return {};
+    jpeg.insert(jpeg.end() - 2, {0x12, 0x34, 0x56, 0x78});
+    return jpeg;
+}
+
 Bytes BmpWith(size_t offset, uint32_t value) {
     Bytes bmp = ReadBytes(kSdlSamples + "sample.bmp");
     PutLE32(&bmp[offset], value);
@@ -235,6 +259,10 @@ const HostileCase kHostile[] = {
     {"png_total_over_bound", [] { return PngWithSize(16384, 16384); }, false},
     {"jpeg_sane_control", [] { return JpegWithSize(23, 42); }, true},
     {"jpeg_huge_sides", [] { return JpegWithSize(65000, 65000); }, false},
+    {"jpeg_headers_and_end_marker", [] { return JpegCutInFirstScan(0); }, false},
+    {"jpeg_scan_cut_before_end_marker", [] { return JpegCutInFirstScan(12); }, false},
+    {"jpeg_large_headers_and_end_marker", [] { return JpegCutInFirstScan(0, 16384, 4096); }, false},
+    {"jpeg_stray_bytes_before_end_control", JpegWithBytesBeforeTheEnd, true},
     {"bmp_huge_width", [] { return BmpWith(18, 100000); }, false},
     {"bmp_zero_width", [] { return BmpWith(18, 0); }, false},
     {"bmp_most_negative_height", [] { return BmpWith(22, 0x80000000u); }, false},

@@ -93,7 +93,11 @@ TEST_F(DrawStateTest, SetBlendModeTakesFilledCellsAndRefusesEmptyOnes) {
         bool accepted;
     } cases[] = {{0, 0, true},  {0, 1, true},   {1, 0, true},  {1, 1, true},
                  {2, 1, true},  {2, 4, true},   {2, 2, false}, {31, 31, false},
-                 {-1, 0, false}, {32, 0, false}, {0, 2, false}, {INT32_MAX, INT32_MAX, false}};
+                 {-1, 0, false}, {32, 0, false}, {0, 2, false}, {INT32_MAX, INT32_MAX, false},
+                 // A pair outside the table even where mode * 32 + variant
+                 // names a filled cell.
+                 {0, 32, false}, {1, 36, false}, {-1, 33, false}, {1, -31, false},
+                 {0, 68, false}, {-1, 64, false}, {2, -63, false}};
     for (const Case& c : cases) {
         ASSERT_TRUE(SetBlendMode(1, 0));
         testing::internal::CaptureStdout();

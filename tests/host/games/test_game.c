@@ -23,6 +23,10 @@ static void Init(void) {
                    prog.host->audioChannels);
     prog.host->Log("test: query %d %d\n", prog.host->Query("SOMX", "GetInterface") != 0,
                    prog.host->Query("somx", "GetInterface") != 0);
+    if (getenv("ZT_CACHE_BITMAP")) {
+        Surface* s = prog.host->CacheBitmap(getenv("ZT_CACHE_BITMAP"));
+        prog.host->Log("test: bitmap %dx%d\n", s->width, s->height);
+    }
     if (EnvInt("ZT_QUIT_IN_INIT", 0)) prog.host->Quit();
 }
 
