@@ -1,4 +1,4 @@
-// host/config.h - the two settings of "zynor.ini", read once at start-up.
+// host/config.h - the settings of "zynor.ini", read once at start-up.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,10 @@ namespace zyn {
 struct Settings {
     int32_t enable_console = 0;
     int32_t log_to_file = 0;
+    int32_t vsync = 0;  // present in step with the display's refresh
 };
 
-// Reads "zynor.ini" from the working folder; a missing file leaves both off.
+// Reads "zynor.ini" from the working folder; a missing file leaves all off.
 void ReadConfig();
 Settings& GetSettings();
 

@@ -27,6 +27,7 @@ ProgInterface* LoadProgramLibrary(const char* fileName) {
     library.module = plat::LoadModule(fileName);
     if (!library.module) {
         Log("<= [FATAL] ProgImp Library not found or bad.\n");
+        Log("<= %s\n", plat::ModuleError());
         return nullptr;
     }
     auto getInterface = reinterpret_cast<ZP_GetInterfaceFn>(plat::ModuleSymbol(library.module, "ZP_GetInterface"));

@@ -15,6 +15,7 @@
 #include "host/main_loop.h"
 #include "host/params.h"
 #include "host/program.h"
+#include "platform/backend.h"
 #include "platform/os.h"
 #include "render/render.h"
 
@@ -54,6 +55,7 @@ int HostMain() {
 
     const Settings& settings = GetSettings();
     Log("=> Config %d%d\n", settings.enable_console, settings.log_to_file);
+    if (settings.vsync) plat::SetVsync(true);
     Log("=> Core init\n");
     if (!CoreInit()) return kStartupFailedExitCode;
 

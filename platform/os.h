@@ -73,6 +73,13 @@ void SetMessageBoxHandler(MessageBoxHandler handler);
 // standard input is not a terminal.
 void WaitForConsoleKey();
 
+// Ctrl+C (SIGINT) and SIGTERM become a request to end the run, taken on the
+// main thread with TakeStopSignal; a second one ends the process at once.
+// A signal the parent set to be ignored stays ignored.
+void CatchStopSignals();
+void ReleaseStopSignals();
+bool TakeStopSignal();  // true once per signal that came
+
 struct CpuFeatures {
     int processorType = 586;  // 386 and 486 mean no MMX
     bool mmx = false;

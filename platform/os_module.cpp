@@ -41,20 +41,25 @@ std::string ModuleSearchPath(const char* name, int index) {
 
 Module LoadModule(const char* name) {
     const std::string file = ModuleFileName(name);
+    std::string tried;
     for (int i = 0;; ++i) {
         const std::string path = ModuleSearchPath(name, i);
         if (path.empty()) break;
+        tried += (tried.empty() ? "'" : ", '") + path + "'";
         if (access(path.c_str(), F_OK) != 0) continue;
         // The first file found is the one used, as a loader would; a broken
         // file is reported, not skipped.
         Module module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
-            const char* why = dlerror();
-            moduleError = "cannot load " + path + ": " + (why ? why : "unknown error");
+            const char* text = dlerror();
+            std::string why = text ? text : "unknown error";
+            // The loader's text repeats the path; name it once.
+            if (why.rfind(path + ": ", 0) == 0) why.erase(0, path.size() + 2);
+            moduleError = "cannot load '" + path + "': " + why;
         }
         return module;
     }
-    moduleError = file + " not found";
+    moduleError = file + " not found: tried " + (tried.empty() ? "nothing" : tried);
     return nullptr;
 }
 

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -88,10 +91,15 @@ SDL_Surface* SurfaceFromPixels(const uint32_t* pixels, int width, int height) {
 
 class SdlDriver final : public Driver {
 public:
-    bool Start(const BackendOptions&) override {
+    bool Start(const BackendOptions& options) override {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        vsync_ = options.vsync;
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            fprintf(stderr, "platform: SDL video did not start: %s\n", SDL_GetError());
+            startError_ = std::string("SDL video did not start: ") + SDL_GetError();
+            return false;
+        }
+        if (!ShowsPictures()) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return false;
         }
         ScreenState& screen = GetWindowSystem().screen;
@@ -122,6 +130,8 @@ public:
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
+    void SetVsync(bool on) override { vsync_ = on; }
+
     void WaitEvents(uint32_t timeoutMs) override { SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs)); }
 
     bool OpenWindow(WindowObject& w) override {
@@ -136,8 +146,9 @@ public:
             fprintf(stderr, "platform: SDL window not made: %s\n", SDL_GetError());
             return false;
         }
-        native->renderer = SDL_CreateRenderer(native->window, -1, 0);
-        if (!native->renderer) native->renderer = SDL_CreateRenderer(native->window, -1, SDL_RENDERER_SOFTWARE);
+        const uint32_t sync = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
+        native->renderer = SDL_CreateRenderer(native->window, -1, sync);
+        if (!native->renderer) native->renderer = SDL_CreateRenderer(native->window, -1, SDL_RENDERER_SOFTWARE | sync);
         SDL_SetWindowData(native->window, "zyn", &w);
         w.native = native.release();
         return true;
@@ -278,6 +289,27 @@ public:
     }
 
 private:
+    // SDL falls back to its off-screen driver when the display named by
+    // DISPLAY does not answer; a window there would be invisible. Asking for
+    // that driver by SDL_VIDEODRIVER is left alone.
+    bool ShowsPictures() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = getenv("SDL_VIDEODRIVER");
+        if (!driver || (asked && *asked) || (strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0)) {
+            return true;
+        }
+        const char* x = getenv("DISPLAY");
+        const char* wayland = getenv("WAYLAND_DISPLAY");
+        if (x && *x) {
+            startError_ = std::string("no X server answers at DISPLAY '") + x + "'";
+        } else if (wayland && *wayland) {
+            startError_ = std::string("no display answers at WAYLAND_DISPLAY '") + wayland + "'";
+        } else {
+            startError_ = "no display: DISPLAY is not set";
+        }
+        return false;
+    }
+
     static std::vector<DisplayMode> ListModes() {
         // Every size the display offers, at each depth we convert to.
         std::vector<DisplayMode> sizes;
@@ -380,6 +412,7 @@ private:
     }
 
     WindowObject* fullscreen_ = nullptr;
+    bool vsync_ = false;
     std::vector<CursorObject*> madeCursors_;  // shared cursors given a native one this run
 };
 

@@ -107,4 +107,42 @@ TEST_F(HostSdl, GameInARealWindowTakesKeysAndClicksAndQuitsInOrder) {
         << host.Dump();
 }
 
+struct KeyWaitCase {
+    const char* name;
+    const char* args;
+    bool waits;
+};
+
+class HostSdlKeyWait : public ::testing::TestWithParam<KeyWaitCase> {
+protected:
+    void SetUp() override {
+        if (!XServer::Up()) GTEST_SKIP() << "no Xvfb, xdotool or ImageMagick";
+    }
+};
+
+// Started from a terminal, a run in a window waits for Enter before it ends;
+// one bounded by a frame limit ends by itself.
+TEST_P(HostSdlKeyWait, WaitsForEnterOnlyWhenWatched) {
+    const KeyWaitCase& c = GetParam();
+    GameFolder game(TEST_GAME);
+    ChildProcess host(std::string("env ZT_QUIT_AFTER=3 '") + ZYNOR_EXE + "' --platform sdl " + c.args + " '" +
+                          game.path().string() + "'",
+                      true);
+    ASSERT_TRUE(host.Started());
+    if (c.waits) {
+        ASSERT_TRUE(host.WaitFor("<Press enter to exit>", kStartMs)) << host.Dump();
+        // Still there a while after the prompt: it waits for the key.
+        EXPECT_EQ(host.Wait(500), -1) << host.Dump();
+        host.Type("\n");
+    }
+    EXPECT_EQ(host.Wait(kStartMs), 0) << host.Dump();
+    EXPECT_TRUE(host.WaitFor("-Shutdown Core", 0)) << host.Dump();
+    EXPECT_EQ(host.WaitFor("<Press enter to exit>", 0), c.waits) << host.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostSdlKeyWait,
+                         ::testing::Values(KeyWaitCase{"interactive", "", true},
+                                           KeyWaitCase{"frame_limit", "--frames 3", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
