@@ -6,6 +6,7 @@
 
 #include "cache/fonts.h"
 #include "display/display.h"
+#include "host/console.h"
 #include "host/host_interface.h"
 #include "host/program.h"
 #include "host/window_state.h"
@@ -100,6 +101,7 @@ void FrameStep(int32_t deltaMs) {
     if (deltaMs > 1000) deltaMs = 100;
     Program()->Frame(static_cast<float>(deltaMs * 0.001));
     if (GetWindowState().windowActive) {
+        if (GetConsole().consoleOpen) DrawConsole();
         rate.frameCount += 1;
         rate.frameSeconds += static_cast<float>(deltaMs * 0.001);
         if (rate.frameSeconds >= 1.0f) {
@@ -107,7 +109,7 @@ void FrameStep(int32_t deltaMs) {
             rate.frameCount = 0;
             rate.frameSeconds = 0.0f;
         }
-        if (rate.frameRateOverlay) DrawFrameRateOverlay();
+        if (GetConsole().frameRateOverlay) DrawFrameRateOverlay();
         PresentFrame();
     }
 }

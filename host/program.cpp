@@ -22,6 +22,11 @@ constexpr char kDefaultTitle[] = "Untitled ZYNOR Prog";
 
 ProgInterface* Program() { return library.prog; }
 
+void SendProgramEvent(int32_t kind, intptr_t word1, int32_t word2, int32_t word3) {
+    ProgInterface* prog = library.prog;
+    if (prog && prog->OnEvent) prog->OnEvent(ProgEvent{kind, word1, word2, word3});
+}
+
 ProgInterface* LoadProgramLibrary(const char* fileName) {
     Log("> Prog lib: '%s'\n", fileName);
     library.module = plat::LoadModule(fileName);

@@ -9,6 +9,7 @@
 #include "display/display.h"
 #include "host/audio_slots.h"
 #include "host/config.h"
+#include "host/console.h"
 #include "host/host_interface.h"
 #include "host/input.h"
 #include "host/log.h"
@@ -45,6 +46,7 @@ int HostMain() {
     CreateLogRing();
     HostInterface* host = InitHostInterface();
     ReadConfig();
+    InstallConsole();
     Log("INIT ZYNOR (BUILD 00%d)\n", kBuildNumber);
     Log("-----------------------\n");
     InstallCacheHooks(&PrepareSurface, &MixerSoundLoader);
