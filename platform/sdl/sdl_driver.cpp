@@ -94,11 +94,17 @@ public:
     bool Start(const BackendOptions& options) override {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         vsync_ = options.vsync;
+        // With only DISPLAY set, X is the display meant: SDL then neither
+        // probes the others (and prints their complaints) nor falls back to
+        // a driver that shows nothing.
+        const bool xOnly = !Set("SDL_VIDEODRIVER") && Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, xOnly ? "x11" : nullptr);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            startError_ = std::string("SDL video did not start: ") + SDL_GetError();
+            startError_ = xOnly ? NoDisplayReason() : std::string("SDL video did not start: ") + SDL_GetError();
             return false;
         }
         if (!ShowsPictures()) {
+            startError_ = NoDisplayReason();
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return false;
         }
@@ -289,25 +295,23 @@ public:
     }
 
 private:
-    // SDL falls back to its off-screen driver when the display named by
-    // DISPLAY does not answer; a window there would be invisible. Asking for
-    // that driver by SDL_VIDEODRIVER is left alone.
-    bool ShowsPictures() {
+    static bool Set(const char* variable) {
+        const char* value = getenv(variable);
+        return value && *value;
+    }
+
+    // SDL falls back to its off-screen driver when no display answers; a
+    // window there would be invisible. Asking for that driver by
+    // SDL_VIDEODRIVER is left alone.
+    static bool ShowsPictures() {
         const char* driver = SDL_GetCurrentVideoDriver();
-        const char* asked = getenv("SDL_VIDEODRIVER");
-        if (!driver || (asked && *asked) || (strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0)) {
-            return true;
-        }
-        const char* x = getenv("DISPLAY");
-        const char* wayland = getenv("WAYLAND_DISPLAY");
-        if (x && *x) {
-            startError_ = std::string("no X server answers at DISPLAY '") + x + "'";
-        } else if (wayland && *wayland) {
-            startError_ = std::string("no display answers at WAYLAND_DISPLAY '") + wayland + "'";
-        } else {
-            startError_ = "no display: DISPLAY is not set";
-        }
-        return false;
+        return !driver || Set("SDL_VIDEODRIVER") || (strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0);
+    }
+
+    static std::string NoDisplayReason() {
+        if (Set("WAYLAND_DISPLAY")) return std::string("no display answers at WAYLAND_DISPLAY '") + getenv("WAYLAND_DISPLAY") + "'";
+        if (Set("DISPLAY")) return std::string("no X server answers at DISPLAY '") + getenv("DISPLAY") + "'";
+        return "no display: DISPLAY is not set";
     }
 
     static std::vector<DisplayMode> ListModes() {

@@ -145,4 +145,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostSdlKeyWait,
                                            KeyWaitCase{"frame_limit", "--frames 3", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+bool Contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+
+// DISPLAY names a server that is not there: said in one line, then the run
+// goes on headless, unless the window backend was asked for by name.
+struct UnreachableCase {
+    const char* name;
+    const char* args;
+    int exitCode;
+    const char* line;
+};
+
+class UnreachableDisplay : public ::testing::TestWithParam<UnreachableCase> {};
+
+// Needs no X server; here because starting SDL leaves what the leak checker
+// of the sanitizer build reports (as in every test of this program).
+TEST_P(UnreachableDisplay, IsReported) {
+    constexpr char kDisplay[] = ":4242";
+    if (std::filesystem::exists("/tmp/.X11-unix/X4242")) GTEST_SKIP() << "an X server runs at " << kDisplay;
+    const UnreachableCase& c = GetParam();
+    GameFolder game(TEST_GAME);
+    const HostRun run = RunShell(std::string("env -u WAYLAND_DISPLAY -u ZYNOR_PLATFORM -u SDL_VIDEODRIVER DISPLAY=") +
+                                 kDisplay + " ZT_QUIT_AFTER=2 '" + ZYNOR_EXE + "' " + c.args + " '" +
+                                 game.path().string() + "' </dev/null");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+    const std::string line = std::string(c.line) + "\n";
+    ASSERT_TRUE(Contains(run.out, line)) << run.out;
+    EXPECT_EQ(run.out.find(line), run.out.rfind(line)) << run.out;
+    EXPECT_FALSE(Contains(run.out, "error:")) << "more than one line about it\n" << run.out;
+    EXPECT_EQ(Contains(run.out, "test: shutdown after 2 frames\n"), c.exitCode == 0) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreachableDisplay,
+    ::testing::Values(UnreachableCase{"runs_headless", "--frames 50", 0,
+                                      "platform: no X server answers at DISPLAY ':4242'; running headless"},
+                      UnreachableCase{"sdl_asked_for_stops", "--platform sdl --frames 50", 1,
+                                      "platform: the sdl backend did not start: no X server answers at DISPLAY ':4242'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
