@@ -16,6 +16,7 @@ Settings& GetSettings() { return settings; }
 void ReadConfig() {
     settings.enable_console = 0;
     settings.log_to_file = 0;
+    settings.reload_program = 0;
     FILE* file = std::fopen("zynor.ini", "rt");
     if (!file) return;
     char line[512];
@@ -24,6 +25,8 @@ void ReadConfig() {
             std::sscanf(line, "enable_console %d", &settings.enable_console);
         } else if (std::strstr(line, "log_to_file")) {
             std::sscanf(line, "log_to_file %d", &settings.log_to_file);
+        } else if (std::strstr(line, "reload_program")) {
+            std::sscanf(line, "reload_program %d", &settings.reload_program);
         }
     }
     std::fclose(file);

@@ -1,4 +1,4 @@
-// host/config.h - the two settings of "zynor.ini", read once at start-up.
+// host/config.h - the settings of "zynor.ini", read once at start-up.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@ namespace zyn {
 struct Settings {
     int32_t enable_console = 0;
     int32_t log_to_file = 0;
+    int32_t reload_program = 0;  // reload the game program when its library changes
 };
 
 // Reads "zynor.ini" from the working folder; a missing file leaves both off.

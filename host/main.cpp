@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "host/program_watch.h"
 #include "host/startup.h"
 #include "platform/backend.h"
 
@@ -13,9 +14,10 @@ namespace {
 
 void PrintUsage() {
     std::fputs(
-        "usage: zynor [--platform headless|sdl] [--frames N] [backend options] [GAME_DIR]\n"
+        "usage: zynor [--platform headless|sdl] [--frames N] [--reload] [backend options] [GAME_DIR]\n"
         "Runs the game program prog.so found in GAME_DIR (default: the current folder).\n"
-        "The backend can also be chosen with ZYNOR_PLATFORM.\n",
+        "The backend can also be chosen with ZYNOR_PLATFORM.\n"
+        "--reload: when prog.so is rebuilt, the running host switches to it (also: reload_program 1 in zynor.ini).\n",
         stdout);
 }
 
@@ -25,6 +27,11 @@ int main(int argc, char** argv) {
     zyn::plat::BackendOptions options;
     std::vector<std::string> rest = zyn::plat::ParseBackendOptions(argc, argv, &options);
     if (!rest.empty()) rest.erase(rest.begin());  // the program's own name
+    std::erase_if(rest, [](const std::string& arg) {
+        if (arg != "--reload") return false;
+        zyn::RequestProgramReload();
+        return true;
+    });
     for (const std::string& arg : rest) {
         if (arg == "--help" || arg == "-h") {
             PrintUsage();
