@@ -17,6 +17,7 @@ void ReadConfig() {
     settings.enable_console = 0;
     settings.log_to_file = 0;
     settings.vsync = 0;
+    settings.reload_program = 0;
     FILE* file = std::fopen("zynor.ini", "rt");
     if (!file) return;
     char line[512];
@@ -27,6 +28,8 @@ void ReadConfig() {
             std::sscanf(line, "log_to_file %d", &settings.log_to_file);
         } else if (std::strstr(line, "vsync")) {
             std::sscanf(line, "vsync %d", &settings.vsync);
+        } else if (std::strstr(line, "reload_program")) {
+            std::sscanf(line, "reload_program %d", &settings.reload_program);
         }
     }
     std::fclose(file);

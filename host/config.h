@@ -9,6 +9,7 @@ struct Settings {
     int32_t enable_console = 0;
     int32_t log_to_file = 0;
     int32_t vsync = 0;  // present in step with the display's refresh
+    int32_t reload_program = 0;  // reload the game program when its library changes
 };
 
 // Reads "zynor.ini" from the working folder; a missing file leaves all off.

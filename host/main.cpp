@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "host/program_watch.h"
+#include "host/program_watch.h"
 #include "host/startup.h"
 #include "platform/backend.h"
 
@@ -20,7 +22,9 @@ void PrintUsage(FILE* to) {
                "Runs the game program prog.so found in GAME_DIR (default: the current folder).\n"
                "\n"
                "  -h, --help                   this text\n"
-               "  --version                    the version and the build number\n",
+               "  --version                    the version and the build number\n"
+               "  --reload                     when prog.so is rebuilt, switch the running game to it\n"
+               "                               (also: reload_program 1 in zynor.ini)\n",
                to);
     std::fputs(zyn::plat::BackendOptionsHelp().c_str(), to);
     std::fputs("\n"
@@ -58,6 +62,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--help" || arg == "-h") {
             PrintUsage(stdout);
             return 0;
+        } else if (arg == "--reload") {
+            zyn::RequestProgramReload();
         } else if (arg == "--version") {
             std::printf("zynor %s (build 00%d)\n", ZYNOR_VERSION, zyn::kBuildNumber);
             return 0;

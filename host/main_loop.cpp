@@ -9,6 +9,7 @@
 #include "host/console.h"
 #include "host/host_interface.h"
 #include "host/program.h"
+#include "host/program_watch.h"
 #include "host/window_state.h"
 #include "platform/os.h"
 #include "platform/window.h"
@@ -112,6 +113,7 @@ void FrameStep(int32_t deltaMs) {
         if (GetConsole().frameRateOverlay) DrawFrameRateOverlay();
         PresentFrame();
     }
+    ReloadProgramIfChanged();
 }
 
 }  // namespace zyn

@@ -16,6 +16,7 @@
 #include "host/main_loop.h"
 #include "host/params.h"
 #include "host/program.h"
+#include "host/program_watch.h"
 #include "platform/backend.h"
 #include "platform/os.h"
 #include "render/render.h"
@@ -51,7 +52,7 @@ int HostMain() {
     Log("-----------------------\n");
     InstallCacheHooks(&PrepareSurface, &MixerSoundLoader);
 
-    ProgInterface* prog = LoadProgramLibrary(plat::ModuleFileName("prog.dll").c_str());
+    ProgInterface* prog = LoadProgramLibrary(plat::ModuleFileName("prog.dll").c_str(), ProgramReloadWanted());
     if (!prog) return kStartupFailedExitCode;
     AcceptProgram(prog, host);
 
@@ -64,10 +65,11 @@ int HostMain() {
     Log("=> Prog init\n");
     Log("> prog version %.2f\n", static_cast<double>(prog->version));
     prog->Init();
+    StartProgramWatch("prog.dll");
 
     int exitCode = RunMainLoop();
     plat::EndTimerPeriod(1);
-    prog->Shutdown();
+    Program()->Shutdown();  // the running program: it may have been reloaded
     UnloadProgramLibrary();
     ShutdownHost(exitCode);
 }
