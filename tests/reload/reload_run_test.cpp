@@ -132,5 +132,14 @@ TEST(ReloadRun, LibraryRewrittenInPlaceWhileRunning) {
     EXPECT_TRUE(PrintedStart(run, "reload B: shutdown after ")) << run.out;
 }
 
+TEST(ReloadRun, MissingLibraryStillEndsStartUp) {
+    GameFolder game("");
+    const HostRun run = test::RunHost(ZYNOR_EXE, game, "timeout 60", "--frames 5 --reload");
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.out.find("> Prog reload: prog.so not found\n<= [FATAL] ProgImp Library not found or bad.\n"),
+              std::string::npos)
+        << run.out;
+}
+
 }  // namespace
 }  // namespace zyn
