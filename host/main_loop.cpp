@@ -89,6 +89,9 @@ int RunMainLoop() {
                 window.windowActive = false;
                 plat::SleepMs(20);
             }
+            // Also while the window is inactive (the developer is in the
+            // editor): the next frame is then already the rebuilt program's.
+            if (!core.quitFlag) ReloadProgramIfChanged();
             // Idle passes count too, so a scripted run goes on (and ends)
             // while the window is minimised or inactive.
             plat::FrameDone();
@@ -113,7 +116,6 @@ void FrameStep(int32_t deltaMs) {
         if (GetConsole().frameRateOverlay) DrawFrameRateOverlay();
         PresentFrame();
     }
-    ReloadProgramIfChanged();
 }
 
 }  // namespace zyn

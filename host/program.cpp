@@ -3,6 +3,7 @@
 #include "host/program.h"
 
 #include <cstring>
+#include <string>
 
 #include "host/audio_slots.h"
 #include "host/host_interface.h"
@@ -55,8 +56,11 @@ void SendProgramEvent(int32_t kind, intptr_t word1, int32_t word2, int32_t word3
 
 ProgInterface* LoadProgramLibrary(const char* fileName, bool privateCopy) {
     Log("> Prog lib: '%s'\n", fileName);
-    library.module = privateCopy ? plat::LoadModuleCopy(plat::FindModuleFile(fileName)) : plat::LoadModule(fileName);
+    const std::string path = privateCopy ? plat::FindModuleFile(fileName) : "";
+    // Without a file to copy, LoadModule says so.
+    library.module = path.empty() ? plat::LoadModule(fileName) : plat::LoadModuleCopy(path);
     if (!library.module) {
+        if (privateCopy) Log("> Prog reload: %s\n", plat::ModuleError());  // a copy can fail on its own
         Log("<= [FATAL] ProgImp Library not found or bad.\n");
         Log("<= %s\n", plat::ModuleError());
         return nullptr;

@@ -1,6 +1,7 @@
 // host/program_watch.h - noticing that the game program's library was
-// rebuilt, and swapping it in at the end of a frame step. On with --reload
-// or the setting reload_program 1. Main thread.
+// rebuilt, and swapping it in at the end of a main-loop pass (after its frame
+// step, or its idle sleep while the window is inactive). On with --reload or
+// the setting reload_program 1. Main thread.
 #pragma once
 
 namespace zyn {
@@ -11,7 +12,8 @@ void RequestProgramReload();
 bool ProgramReloadWanted();
 // After the program library was loaded: starts watching its file when asked to.
 void StartProgramWatch(const char* libraryName);
-// End of a frame step: reloads a changed file once it has stopped changing.
+// End of a main-loop pass, outside every program callback: reloads a
+// changed file once it has stopped changing.
 void ReloadProgramIfChanged();
 
 }  // namespace zyn

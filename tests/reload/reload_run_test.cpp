@@ -118,6 +118,18 @@ TEST(ReloadRun, NewProgramGetsTheSameHostAndCache) {
     EXPECT_TRUE(Printed(run, "> Prog reload: watching './prog.so'"));
 }
 
+TEST(ReloadRun, SwappedInWhileTheWindowIsInactive) {
+    // The developer is in the editor: the game's window has lost the focus
+    // right after the rebuild, and gets it back much later.
+    GameFolder game(RELOAD_GAME_A);
+    std::filesystem::copy_file(RELOAD_GAME_B, game.path() / "next.so");
+    const HostRun run = test::RunHost(ZYNOR_EXE, game, "ZR_SWAP=20:next.so timeout 60",
+                                      "--frames 100 --virtual-clock 16 --reload --input '21 deactivate; 80 activate'");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(Printed(run, "reload A: shutdown after 20 frames")) << run.out;
+    EXPECT_TRUE(Printed(run, "reload B: frame 1")) << run.out;
+}
+
 TEST(ReloadRun, LibraryRewrittenInPlaceWhileRunning) {
     // A plain copy over the file keeps its inode: the running program must
     // not be the file itself, or it would be cut from under the host.
@@ -130,6 +142,15 @@ TEST(ReloadRun, LibraryRewrittenInPlaceWhileRunning) {
     EXPECT_TRUE(Printed(run, "reload A: swapped in =next.so")) << run.out;
     EXPECT_TRUE(Printed(run, "<= [OK] Prog reloaded, version 1.00.")) << run.out;
     EXPECT_TRUE(PrintedStart(run, "reload B: shutdown after ")) << run.out;
+}
+
+TEST(ReloadRun, MissingLibraryStillEndsStartUp) {
+    GameFolder game("");
+    const HostRun run = test::RunHost(ZYNOR_EXE, game, "timeout 60", "--frames 5 --reload");
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.out.find("> Prog reload: prog.so not found\n<= [FATAL] ProgImp Library not found or bad.\n"),
+              std::string::npos)
+        << run.out;
 }
 
 }  // namespace
