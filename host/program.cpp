@@ -60,7 +60,6 @@ ProgInterface* LoadProgramLibrary(const char* fileName, bool privateCopy) {
     // Without a file to copy, LoadModule says so.
     library.module = path.empty() ? plat::LoadModule(fileName) : plat::LoadModuleCopy(path);
     if (!library.module) {
-        if (privateCopy) Log("> Prog reload: %s\n", plat::ModuleError());  // a copy can fail on its own
         Log("<= [FATAL] ProgImp Library not found or bad.\n");
         Log("<= %s\n", plat::ModuleError());
         return nullptr;

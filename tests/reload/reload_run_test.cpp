@@ -148,7 +148,8 @@ TEST(ReloadRun, MissingLibraryStillEndsStartUp) {
     GameFolder game("");
     const HostRun run = test::RunHost(ZYNOR_EXE, game, "timeout 60", "--frames 5 --reload");
     EXPECT_EQ(run.exitCode, 1) << run.out;
-    EXPECT_NE(run.out.find("> Prog reload: prog.so not found\n<= [FATAL] ProgImp Library not found or bad.\n"),
+    // The reason follows the fatal line, as without --reload.
+    EXPECT_NE(run.out.find("<= [FATAL] ProgImp Library not found or bad.\n<= prog.so not found: tried './prog.so'"),
               std::string::npos)
         << run.out;
 }
