@@ -13,7 +13,7 @@
 #include "cache/plugin.h"
 #include "cache/storage.h"
 #include "host/log.h"
-#include "platform/files.h"
+#include "platform/resource_file.h"
 
 namespace zyn {
 

@@ -8,7 +8,7 @@
 #include "cache/fonts_format.h"
 #include "cache/cache.h"
 #include "host/log.h"
-#include "platform/files.h"
+#include "platform/resource_file.h"
 
 namespace zyn {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "host/log.h"
-#include "platform/files.h"
+#include "platform/resource_file.h"
 
 namespace zyn {
 
@@ -68,6 +68,8 @@ void ReadConfig() {
     settings.enable_console = 0;
     settings.log_to_file = 0;
     settings.pixel_budget_mb = 0;
+    settings.vsync = 0;
+    settings.reload_program = 0;
     FILE* file = plat::OpenResourceFile("zynor.ini");
     if (!file) return;
     std::string line;
@@ -82,6 +84,10 @@ void ReadConfig() {
             ParseSetting(text, "enable_console", &settings.enable_console);
         } else if (std::strstr(text, "log_to_file")) {
             ParseSetting(text, "log_to_file", &settings.log_to_file);
+        } else if (std::strstr(text, "vsync")) {
+            ParseSetting(text, "vsync", &settings.vsync);
+        } else if (std::strstr(text, "reload_program")) {
+            ParseSetting(text, "reload_program", &settings.reload_program);
         } else if (std::strstr(text, "pixel_budget_mb")) {
             ParseSetting(text, "pixel_budget_mb", &settings.pixel_budget_mb);
         }

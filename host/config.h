@@ -8,6 +8,8 @@ namespace zyn {
 struct Settings {
     int32_t enable_console = 0;
     int32_t log_to_file = 0;
+    int32_t vsync = 0;  // present in step with the display's refresh
+    int32_t reload_program = 0;  // reload the game program when its library changes
     int32_t pixel_budget_mb = 0;  // the cache's pixel budget in MiB; below 1: the default
 };
 

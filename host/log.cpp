@@ -13,6 +13,8 @@ std::recursive_mutex logLock;  // recursive: a log sink may log again
 char logBuffer[1024];
 }  // namespace
 
+std::recursive_mutex& LogLock() { return logLock; }
+
 void Log(const char* format, ...) {
     std::lock_guard<std::recursive_mutex> hold(logLock);
     va_list args;

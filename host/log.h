@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 namespace zyn {
 
@@ -24,5 +25,9 @@ void FreeLogRing();
 void AppendToLogRing(const char* text);
 char* LogRingLine(int32_t index);
 const LogRing& GetLogRing();
+
+// The lock Log holds; the console holds it too while it adds typed lines and
+// reads the ring, since the mixer's thread may log at the same time.
+std::recursive_mutex& LogLock();
 
 }  // namespace zyn

@@ -1,57 +1,88 @@
-// host/main.cpp - `zynor [options] [GAME_DIR]`: picks the platform backend,
-// changes into the game folder (resources open by relative path), starts.
+// host/main.cpp - `zynor [options] [GAME_DIR]`: reads the command line,
+// picks the platform backend, changes into the game folder (resources open
+// by relative path) and starts. Exit codes: 0 the game ended, 1 start-up
+// failed, 2 the command line is wrong.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "host/program_watch.h"
+#include "host/program_watch.h"
 #include "host/startup.h"
 #include "platform/backend.h"
 
 namespace {
 
-void PrintUsage() {
-    std::fputs(
-        "usage: zynor [--platform headless|sdl] [--frames N] [backend options] [GAME_DIR]\n"
-        "Runs the game program prog.so found in GAME_DIR (default: the current folder).\n"
-        "The backend can also be chosen with ZYNOR_PLATFORM.\n",
-        stdout);
+constexpr int kUsageExitCode = 2;
+
+void PrintUsage(FILE* to) {
+    std::fputs("usage: zynor [OPTIONS] [GAME_DIR]\n"
+               "Runs the game program prog.so found in GAME_DIR (default: the current folder).\n"
+               "\n"
+               "  -h, --help                   this text\n"
+               "  --version                    the version and the build number\n"
+               "  --reload                     when prog.so is rebuilt, switch the running game to it\n"
+               "                               (also: reload_program 1 in zynor.ini)\n",
+               to);
+    std::fputs(zyn::plat::BackendOptionsHelp().c_str(), to);
+    std::fputs("\n"
+               "Every option --NAME can also be set as ZYNOR_NAME (capitals, '_' for '-');\n"
+               "the command line wins. A bad value on the command line stops zynor; in the\n"
+               "environment it is reported and ignored. More on every option and the input\n"
+               "script: platform/README.md.\n"
+               "\n"
+               "Exit codes: 0 the game ended (or its window was closed: the quit message's\n"
+               "code), 1 start-up failed (game program, image plug-in, display or backend),\n"
+               "2 the command line is wrong.\n",
+               to);
+}
+
+int UsageError(const std::string& problem) {
+    std::fprintf(stderr, "zynor: %s\n", problem.c_str());
+    std::fputs("Try 'zynor --help'.\n", stderr);
+    return kUsageExitCode;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     zyn::plat::BackendOptions options;
-    std::vector<std::string> rest = zyn::plat::ParseBackendOptions(argc, argv, &options);
+    std::vector<std::string> errors;
+    std::vector<std::string> rest = zyn::plat::ParseBackendOptions(argc, argv, &options, &errors);
     if (!rest.empty()) rest.erase(rest.begin());  // the program's own name
+    std::vector<std::string> folders;
+    bool optionsEnded = false;
     for (const std::string& arg : rest) {
-        if (arg == "--help" || arg == "-h") {
-            PrintUsage();
+        if (optionsEnded) {
+            folders.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            PrintUsage(stdout);
             return 0;
-        }
-        if (arg.rfind("--", 0) == 0) {
-            std::fprintf(stderr, "zynor: unknown option '%s'\n", arg.c_str());
-            PrintUsage();
-            return 2;
+        } else if (arg == "--reload") {
+            zyn::RequestProgramReload();
+        } else if (arg == "--version") {
+            std::printf("zynor %s (build 00%d)\n", ZYNOR_VERSION, zyn::kBuildNumber);
+            return 0;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            errors.push_back("unknown option '" + arg + "'");
+        } else {
+            folders.push_back(arg);
         }
     }
-    if (rest.size() > 1) {
-        std::fputs("zynor: only one game folder may be given\n", stderr);
-        return 2;
-    }
-    if (!rest.empty()) {
+    if (!errors.empty()) return UsageError(errors.front());
+    if (folders.size() > 1) return UsageError("only one game folder may be given");
+    if (!folders.empty()) {
         std::error_code error;
-        std::filesystem::current_path(rest[0], error);
-        if (error) {
-            std::fprintf(stderr, "zynor: cannot enter game folder '%s': %s\n", rest[0].c_str(),
-                         error.message().c_str());
-            return 2;
-        }
+        std::filesystem::current_path(folders[0], error);
+        if (error) return UsageError("cannot enter game folder '" + folders[0] + "': " + error.message());
     }
-    if (!zyn::plat::StartBackend(options)) {
-        std::fprintf(stderr, "zynor: platform backend '%s' could not start\n", options.name.c_str());
-        return 2;
-    }
+    // Paths in the options (an input script) are read from the game folder.
+    errors = zyn::plat::CheckCommandLineOptions(options);
+    if (!errors.empty()) return UsageError(errors.front());
+    if (!zyn::plat::StartBackend(options)) return zyn::kStartupFailedExitCode;
     return zyn::plat::RunExitCode(zyn::HostMain());
 }

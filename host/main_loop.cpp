@@ -6,8 +6,10 @@
 
 #include "cache/fonts.h"
 #include "display/display.h"
+#include "host/console.h"
 #include "host/host_interface.h"
 #include "host/program.h"
+#include "host/program_watch.h"
 #include "host/window_state.h"
 #include "platform/os.h"
 #include "platform/window.h"
@@ -87,6 +89,9 @@ int RunMainLoop() {
                 window.windowActive = false;
                 plat::SleepMs(20);
             }
+            // Also while the window is inactive (the developer is in the
+            // editor): the next frame is then already the rebuilt program's.
+            if (!core.quitFlag) ReloadProgramIfChanged();
             // Idle passes count too, so a scripted run goes on (and ends)
             // while the window is minimised or inactive.
             plat::FrameDone();
@@ -100,6 +105,7 @@ void FrameStep(int32_t deltaMs) {
     if (deltaMs > 1000) deltaMs = 100;
     Program()->Frame(static_cast<float>(deltaMs * 0.001));
     if (GetWindowState().windowActive) {
+        if (GetConsole().consoleOpen) DrawConsole();
         rate.frameCount += 1;
         rate.frameSeconds += static_cast<float>(deltaMs * 0.001);
         if (rate.frameSeconds >= 1.0f) {
@@ -107,7 +113,7 @@ void FrameStep(int32_t deltaMs) {
             rate.frameCount = 0;
             rate.frameSeconds = 0.0f;
         }
-        if (rate.frameRateOverlay) DrawFrameRateOverlay();
+        if (GetConsole().frameRateOverlay) DrawFrameRateOverlay();
         PresentFrame();
     }
 }

@@ -10,7 +10,6 @@ struct FrameRate {
     int32_t frameCount = 0;
     float frameSeconds = 0.0f;
     float framesPerSecond = 0.0f;
-    bool frameRateOverlay = false;  // switched by the console
 };
 
 FrameRate& GetFrameRate();

@@ -1,8 +1,12 @@
-// host/program.cpp - loading of the game program through its one export.
+// host/program.cpp - loading of the game program through its one export,
+// and swapping a rebuilt program in while the host runs. Main thread.
 #include "host/program.h"
 
 #include <cstring>
+#include <string>
 
+#include "host/audio_slots.h"
+#include "host/host_interface.h"
 #include "host/log.h"
 #include "platform/os.h"
 
@@ -18,28 +22,60 @@ ProgramLibrary library;
 
 constexpr char kDefaultTitle[] = "Untitled ZYNOR Prog";
 
+enum class Export { Ok, Missing, Failed };
+
+// The export looked up and called.
+Export GetProgInterface(plat::Module module, ProgInterface** prog) {
+    *prog = nullptr;
+    auto getInterface = reinterpret_cast<ZP_GetInterfaceFn>(plat::ModuleSymbol(module, "ZP_GetInterface"));
+    if (!getInterface) return Export::Missing;
+    *prog = getInterface();
+    return *prog ? Export::Ok : Export::Failed;
+}
+
+void SetHostAndTitle(ProgInterface* prog, HostInterface* host) {
+    prog->host = host;
+    if (!std::memchr(prog->title, '\0', sizeof prog->title))
+        std::memcpy(prog->title, kDefaultTitle, sizeof kDefaultTitle);
+}
+
+bool SameParams(const ProgParams& a, const ProgParams& b) {
+    return a.videoWidth == b.videoWidth && a.videoHeight == b.videoHeight && a.videoBpp == b.videoBpp &&
+           a.windowed == b.windowed && a.audioRate == b.audioRate && a.audioChannels == b.audioChannels &&
+           a.suspendAudioWhenInactive == b.suspendAudioWhenInactive;
+}
+
 }  // namespace
 
 ProgInterface* Program() { return library.prog; }
 
-ProgInterface* LoadProgramLibrary(const char* fileName) {
+void SendProgramEvent(int32_t kind, intptr_t word1, int32_t word2, int32_t word3) {
+    ProgInterface* prog = library.prog;
+    if (prog && prog->OnEvent) prog->OnEvent(ProgEvent{kind, word1, word2, word3});
+}
+
+ProgInterface* LoadProgramLibrary(const char* fileName, bool privateCopy) {
     Log("> Prog lib: '%s'\n", fileName);
-    library.module = plat::LoadModule(fileName);
+    const std::string path = privateCopy ? plat::FindModuleFile(fileName) : "";
+    // Without a file to copy, LoadModule says so.
+    library.module = path.empty() ? plat::LoadModule(fileName) : plat::LoadModuleCopy(path);
     if (!library.module) {
         Log("<= [FATAL] ProgImp Library not found or bad.\n");
+        Log("<= %s\n", plat::ModuleError());
         return nullptr;
     }
-    auto getInterface = reinterpret_cast<ZP_GetInterfaceFn>(plat::ModuleSymbol(library.module, "ZP_GetInterface"));
-    if (!getInterface) {
+    ProgInterface* prog = nullptr;
+    switch (GetProgInterface(library.module, &prog)) {
+    case Export::Missing:
         Log("<= [FATAL] ProgImp Library, no ZP_GetInterface function exported.\n");
         plat::FreeModule(library.module);
         library.module = nullptr;
         return nullptr;
-    }
-    ProgInterface* prog = getInterface();
-    if (!prog) {
+    case Export::Failed:
         Log("<= [FATAL] ProgImp Library, ZP_GetInterface failed.\n");
         return nullptr;
+    case Export::Ok:
+        break;
     }
     Log("<= [OK] ProgImp Library Loaded ok.\n");
     library.prog = prog;
@@ -53,11 +89,45 @@ void UnloadProgramLibrary() {
 }
 
 void AcceptProgram(ProgInterface* prog, HostInterface* host) {
-    prog->host = host;
-    if (!std::memchr(prog->title, '\0', sizeof prog->title))
-        std::memcpy(prog->title, kDefaultTitle, sizeof kDefaultTitle);
+    SetHostAndTitle(prog, host);
     static_assert(sizeof(ProgParams) == 28, "seven parameter words");
     std::memcpy(&host->videoWidth, &prog->params, sizeof(ProgParams));
+}
+
+bool ReloadProgramLibrary(const char* path) {
+    Log("=> Prog reload: '%s'\n", path);
+    plat::Module module = plat::LoadModuleCopy(path);
+    if (!module) {
+        Log("<= [FAIL] Prog reload: %s. The running program stays.\n", plat::ModuleError());
+        return false;
+    }
+    ProgInterface* prog = nullptr;
+    const char* why = nullptr;
+    switch (GetProgInterface(module, &prog)) {
+    case Export::Missing: why = "no ZP_GetInterface function exported"; break;
+    case Export::Failed: why = "ZP_GetInterface failed"; break;
+    case Export::Ok:
+        if (!prog->Init || !prog->Shutdown || !prog->Frame) why = "Init, Shutdown or Frame is missing";
+        break;
+    }
+    if (why) {
+        Log("<= [FAIL] Prog reload: %s. The running program stays.\n", why);
+        plat::FreeModule(module);
+        return false;
+    }
+    ProgInterface* old = library.prog;
+    const bool sameParams = SameParams(old->params, prog->params);
+    StopSound(-1);  // every channel: the old program's sounds end with it
+    old->Shutdown();
+    plat::FreeModule(library.module);
+    library.module = module;
+    library.prog = prog;
+    // The display and the mixer stay as they are; so do the cached resources.
+    SetHostAndTitle(prog, &GetHostCore().table);
+    if (!sameParams) Log("> Prog reload: new video and audio parameters take effect at the next start.\n");
+    Log("<= [OK] Prog reloaded, version %.2f.\n", static_cast<double>(prog->version));
+    prog->Init();
+    return true;
 }
 
 }  // namespace zyn

@@ -1,5 +1,6 @@
 // host/shutdown.cpp - the orderly shutdown: caches flushed in order, the
-// display released last, then the key wait and the end of the process.
+// display released last, then the key wait of a watched run and the end
+// of the process.
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,9 +25,13 @@ void ShutdownHost(int exitCode) {
     Log("-Shutdown Graphics\n");
     Log("-Shutdown Core\n");
     ShutdownDisplay();
-    std::fputs("<Press enter to exit>\n", stdout);
-    std::fflush(stdout);
-    plat::WaitForConsoleKey();
+    // A run that ends by itself (headless, a frame limit, no terminal) has
+    // nobody to press a key.
+    if (plat::RunIsInteractive()) {
+        std::fputs("<Press enter to exit>\n", stdout);
+        std::fflush(stdout);
+        plat::WaitForConsoleKey();
+    }
     FreeLogRing();
     plat::StopBackend();
     std::exit(plat::RunExitCode(exitCode));

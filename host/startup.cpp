@@ -10,12 +10,15 @@
 #include "display/display.h"
 #include "host/audio_slots.h"
 #include "host/config.h"
+#include "host/console.h"
 #include "host/host_interface.h"
 #include "host/input.h"
 #include "host/log.h"
 #include "host/main_loop.h"
 #include "host/params.h"
 #include "host/program.h"
+#include "host/program_watch.h"
+#include "platform/backend.h"
 #include "platform/os.h"
 #include "render/render.h"
 
@@ -46,26 +49,29 @@ int HostMain() {
     HostInterface* host = InitHostInterface();
     ReadConfig();
     if (GetSettings().pixel_budget_mb > 0) SetPixelBudgetBytes(uint64_t(GetSettings().pixel_budget_mb) << 20);
+    InstallConsole();
     Log("INIT ZYNOR (BUILD 00%d)\n", kBuildNumber);
     Log("-----------------------\n");
     InstallCacheHooks(&PrepareSurface, &MixerSoundLoader);
 
-    ProgInterface* prog = LoadProgramLibrary(plat::ModuleFileName("prog.dll").c_str());
+    ProgInterface* prog = LoadProgramLibrary(plat::ModuleFileName("prog.dll").c_str(), ProgramReloadWanted());
     if (!prog) return kStartupFailedExitCode;
     AcceptProgram(prog, host);
 
     const Settings& settings = GetSettings();
     Log("=> Config %d%d\n", settings.enable_console, settings.log_to_file);
+    if (settings.vsync) plat::SetVsync(true);
     Log("=> Core init\n");
     if (!CoreInit()) return kStartupFailedExitCode;
 
     Log("=> Prog init\n");
     Log("> prog version %.2f\n", static_cast<double>(prog->version));
     prog->Init();
+    StartProgramWatch("prog.dll");
 
     int exitCode = RunMainLoop();
     plat::EndTimerPeriod(1);
-    prog->Shutdown();
+    Program()->Shutdown();  // the running program: it may have been reloaded
     UnloadProgramLibrary();
     ShutdownHost(exitCode);
 }

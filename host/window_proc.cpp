@@ -32,11 +32,6 @@ double Scale(uint32_t client, int32_t from, int32_t to, int32_t video) {
     return std::isfinite(value) ? value : 0.0;
 }
 
-void SendEvent(int32_t kind, int32_t word1, int32_t word2, int32_t word3) {
-    ProgInterface* prog = Program();
-    if (prog && prog->OnEvent) prog->OnEvent(ProgEvent{kind, word1, word2, word3});
-}
-
 bool ConsoleCapturing() {
     const WindowProcHooks& hooks = GetWindowProcHooks();
     return hooks.consoleCapturing && hooks.consoleCapturing();
@@ -66,7 +61,7 @@ void Character(WParam wParam) {
         if (const auto consoleChar = GetWindowProcHooks().consoleChar) consoleChar(character);
         return;
     }
-    SendEvent(EVENT_CHAR, character, 0, 0);
+    SendProgramEvent(EVENT_CHAR, character, 0, 0);
 }
 
 void MouseMove(LParam lParam) {
@@ -79,7 +74,7 @@ void MouseMove(LParam lParam) {
 void ButtonDown(int32_t button, LParam lParam) {
     const int32_t x = TruncateToInt32(LogicalMouseX(LowWord(lParam)));
     const int32_t y = TruncateToInt32(LogicalMouseY(HighWord(lParam)));
-    SendEvent(EVENT_MOUSE_DOWN, x, y, button);
+    SendProgramEvent(EVENT_MOUSE_DOWN, x, y, button);
     SetInputWord(static_cast<uint32_t>(button), 3);
 }
 

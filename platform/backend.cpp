@@ -9,7 +9,10 @@
 #include <cstring>
 #include <memory>
 
+#include <unistd.h>
+
 #include "platform/driver.h"
+#include "platform/headless/headless_options.h"
 #include "platform/message_queue.h"
 #include "platform/native_events.h"
 #include "platform/os.h"
@@ -23,10 +26,26 @@ std::unique_ptr<Driver> CreateSdlDriver();  // null when built without SDL
 
 namespace {
 
-// Options taken from the command line; those past the first three go to extra.
-constexpr const char* kKnownOptions[] = {
-    "platform", "frames", "virtual-clock",
-    "desktop", "modes", "fail", "lose", "pitch-pad", "capture", "capture-dir", "script", "input",
+// Every option, in the order --help lists them. Those past vsync go to extra.
+struct OptionInfo {
+    const char* name;
+    const char* value;  // null: a flag ("--vsync", or "--vsync=0" to turn it off)
+    const char* help;
+};
+constexpr OptionInfo kOptions[] = {
+    {"platform", "headless|sdl", "the backend (default: sdl where a display answers, else headless)"},
+    {"frames", "N", "close the window after N frames, so the run ends by itself"},
+    {"vsync", nullptr, "present in step with the display's refresh (sdl; else as fast as frames run)"},
+    {"virtual-clock", "MS", "a virtual clock moving MS per frame: same game and input, same frames"},
+    {"desktop", "WxHxBPP", "headless: desktop size and depth (default 1024x768x32)"},
+    {"modes", "LIST", "headless: the display modes listed, e.g. 640x480x16@60,800x600x32, or none"},
+    {"fail", "LIST", "headless: display calls that fail, CALL[=CODE][@NTH],..."},
+    {"lose", "LIST", "headless: surfaces lost before a frame, e.g. back@5,primary@7,all@9"},
+    {"pitch-pad", "BYTES", "headless: bytes added to every surface row"},
+    {"capture", "FRAMES", "headless: frames written as PNG: all, last or 1,5,10-20"},
+    {"capture-dir", "DIR", "headless: where the pictures go (default: capture)"},
+    {"script", "FILE", "headless: the input script, from a file"},
+    {"input", "TEXT", "headless: the input script inline, items separated by ';'"},
 };
 
 struct BackendRun {
@@ -46,30 +65,39 @@ std::string EnvName(const char* option) {
     return name;
 }
 
-bool ParseCount(const char* option, const std::string& text, int* out) {
+bool ParseCount(const std::string& text, int* out) {
     char* end = nullptr;
     const long v = strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || v < 0 || v > 1000000000L) {
-        fprintf(stderr, "platform: bad value for --%s: '%s' (ignored)\n", option, text.c_str());
-        return false;
-    }
+    if (text.empty() || *end != '\0' || v < 0 || v > 1000000000L) return false;
     *out = static_cast<int>(v);
     return true;
 }
 
-void Apply(BackendOptions* out, const std::string& key, const std::string& value) {
+// Takes one option's value; returns what is wrong with it, or "" when it is good.
+std::string Apply(BackendOptions* out, const std::string& key, const std::string& value, bool commandLine) {
+    const std::string bad = "bad value for --" + key + ": '" + value + "'";
     if (key == "platform") {
-        if (value == "headless" || value == "sdl") {
-            out->name = value;
-        } else {
-            fprintf(stderr, "platform: unknown backend '%s' (choose headless or sdl)\n", value.c_str());
-        }
+        if (value != "headless" && value != "sdl") return "unknown backend '" + value + "' (choose headless or sdl)";
+        out->name = value;
     } else if (key == "frames") {
-        ParseCount("frames", value, &out->frames);
+        if (!ParseCount(value, &out->frames)) return bad + " (want a count of frames)";
     } else if (key == "virtual-clock") {
-        ParseCount("virtual-clock", value, &out->virtualFrameMs);
+        if (!ParseCount(value, &out->virtualFrameMs)) return bad + " (want milliseconds per frame)";
+    } else if (key == "vsync") {
+        if (value != "0" && value != "1") return bad + " (want 0 or 1)";
+        out->vsync = value == "1";
     } else {
-        out->extra.emplace_back(key, value);
+        out->extra.push_back(BackendOption{key, value, commandLine});
+    }
+    return "";
+}
+
+void Report(const std::string& problem, std::vector<std::string>* errors) {
+    if (problem.empty()) return;
+    if (errors) {
+        errors->push_back(problem);
+    } else {
+        fprintf(stderr, "platform: %s (ignored)\n", problem.c_str());
     }
 }
 
@@ -79,36 +107,51 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
+bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
 }  // namespace
 
 const char* BackendOptions::Extra(const char* key) const {
     for (auto it = extra.rbegin(); it != extra.rend(); ++it) {
-        if (it->first == key) return it->second.c_str();
+        if (it->key == key) return it->value.c_str();
     }
     return nullptr;
 }
 
-std::vector<std::string> ParseBackendOptions(int argc, char** argv, BackendOptions* out) {
+std::vector<std::string> ParseBackendOptions(int argc, char** argv, BackendOptions* out,
+                                             std::vector<std::string>* errors) {
     BackendOptions parsed;
-    for (const char* option : kKnownOptions) {
-        if (const char* value = getenv(EnvName(option).c_str())) Apply(&parsed, option, value);
+    for (const OptionInfo& option : kOptions) {
+        if (const char* value = getenv(EnvName(option.name).c_str())) {
+            Report(Apply(&parsed, option.name, value, false), nullptr);
+        }
     }
     std::vector<std::string> rest;
+    bool optionsEnded = false;
     for (int i = 0; i < argc; ++i) {
         const char* arg = argv[i];
         bool taken = false;
-        if (i > 0 && strncmp(arg, "--", 2) == 0) {
-            for (const char* option : kKnownOptions) {
+        if (i > 0 && !optionsEnded && strcmp(arg, "--") == 0) {
+            // What follows is not an option, even with a leading dash.
+            optionsEnded = true;
+            rest.emplace_back(arg);
+            continue;
+        }
+        if (i > 0 && !optionsEnded && strncmp(arg, "--", 2) == 0) {
+            for (const OptionInfo& info : kOptions) {
+                const char* option = info.name;
                 const size_t n = strlen(option);
                 if (strncmp(arg + 2, option, n) != 0) continue;
                 if (arg[2 + n] == '=') {
-                    Apply(&parsed, option, arg + 3 + n);
+                    Report(Apply(&parsed, option, arg + 3 + n, true), errors);
                     taken = true;
                 } else if (arg[2 + n] == '\0') {
-                    if (i + 1 < argc) {
-                        Apply(&parsed, option, argv[++i]);
+                    if (!info.value) {
+                        Report(Apply(&parsed, option, "1", true), errors);
+                    } else if (i + 1 < argc) {
+                        Report(Apply(&parsed, option, argv[++i], true), errors);
                     } else {
-                        fprintf(stderr, "platform: --%s needs a value (ignored)\n", option);
+                        Report(std::string("--") + option + " needs a value", errors);
                     }
                     taken = true;
                 }
@@ -119,6 +162,26 @@ std::vector<std::string> ParseBackendOptions(int argc, char** argv, BackendOptio
     }
     if (out) *out = parsed;
     return rest;
+}
+
+std::string BackendOptionsHelp() {
+    std::string text;
+    for (const OptionInfo& o : kOptions) {
+        std::string left = std::string("  --") + o.name + (o.value ? std::string(" ") + o.value : "");
+        if (left.size() < 30) left.resize(30, ' ');
+        text += left + " " + o.help + "\n";
+    }
+    return text;
+}
+
+std::vector<std::string> CheckCommandLineOptions(const BackendOptions& options) {
+    BackendOptions given = options;
+    given.extra.clear();
+    for (const BackendOption& o : options.extra) {
+        if (o.commandLine) given.extra.push_back(o);
+    }
+    if (given.extra.empty()) return {};
+    return HeadlessOptionProblems(given);
 }
 
 bool StartBackend(const BackendOptions& options) {
@@ -137,13 +200,30 @@ bool StartBackend(const BackendOptions& options) {
         return false;
     }
     SetActiveDriver(run.driver.get());
-    if (!run.driver->Start(run.options)) {
-        fprintf(stderr, "platform: the %s backend did not start\n", run.options.name.c_str());
+    bool started = run.driver->Start(run.options);
+    if (!started && !chosen && run.options.name == "sdl") {
+        // A display variable with nothing behind it: the run still goes on, visibly headless.
+        fprintf(stderr, "platform: %s; running headless\n", run.driver->StartError().c_str());
+        SetActiveDriver(nullptr);
+        run.options.name = "headless";
+        run.driver = CreateHeadlessDriver();
+        SetActiveDriver(run.driver.get());
+        started = run.driver->Start(run.options);
+    }
+    if (!started) {
+        const std::string& why = run.driver->StartError();
+        fprintf(stderr, "platform: the %s backend did not start%s%s\n", run.options.name.c_str(),
+                why.empty() ? "" : ": ", why.c_str());
         SetActiveDriver(nullptr);
         run.driver.reset();
         return false;
     }
     if (run.options.virtualFrameMs > 0) StartVirtualClock(0);
+    if (run.options.name == "headless" && run.options.frames <= 0) {
+        fputs("platform: headless run without a frame limit: it runs until the game quits; "
+              "bound it with --frames N, or stop it with Ctrl+C\n",
+              stderr);
+    }
     return true;
 }
 
@@ -170,6 +250,15 @@ int RunExitCode(int hostExitCode) {
 }
 
 int FramesDone() { return run.framesDone; }
+
+void SetVsync(bool on) {
+    run.options.vsync = on;
+    if (run.driver) run.driver->SetVsync(on);
+}
+
+bool RunIsInteractive() {
+    return run.driver && run.options.name != "headless" && run.options.frames <= 0 && StdinIsTerminal();
+}
 
 void FrameDone() {
     ++run.framesDone;

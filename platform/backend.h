@@ -5,40 +5,60 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace zyn::plat {
+
+// A backend-specific option: "--key value" (key without the dashes).
+struct BackendOption {
+    std::string key;
+    std::string value;
+    bool commandLine = false;  // given on the command line, not in the environment
+};
 
 struct BackendOptions {
     std::string name;          // "headless" or "sdl"; empty: sdl when a display exists
     int frames = 0;            // close the window after this many frames (0: never)
     int virtualFrameMs = 0;    // 0 = real clock, else a virtual clock of this step per frame
-    // Backend-specific "--key value" pairs, in order (key without the dashes).
-    std::vector<std::pair<std::string, std::string>> extra;
+    bool vsync = false;        // present in step with the display's refresh (sdl)
+    // Backend-specific options, in order: the environment's, then the command line's.
+    std::vector<BackendOption> extra;
 
     // The last value given for a backend-specific key, or null.
     const char* Extra(const char* key) const;
 };
 
 // Options known here:
-//   --platform headless|sdl    --frames N    --virtual-clock MS
+//   --platform headless|sdl    --frames N    --virtual-clock MS    --vsync[=0|1]
 // and the headless backend's (see platform/README.md):
 //   --desktop WxHxBPP  --modes LIST  --fail CALL=CODE,...  --lose LIST
 //   --pitch-pad BYTES  --capture FRAMES  --capture-dir DIR  --script FILE
 //   --input SCRIPT
 // Removes the options it knows from argv and reads their environment forms.
-// Returns the remaining arguments, argv[0] first. A bad value is reported
-// on standard error and ignored.
-std::vector<std::string> ParseBackendOptions(int argc, char** argv, BackendOptions* out);
-// Resolves an empty name (sdl when DISPLAY or WAYLAND_DISPLAY is set, else
-// headless) and starts that backend; false (with a line on standard error)
-// when it cannot start.
+// Returns the remaining arguments, argv[0] first. A bad value in the
+// environment is reported on standard error and ignored; one on the command
+// line goes to *errors (reported and ignored as well when errors is null).
+std::vector<std::string> ParseBackendOptions(int argc, char** argv, BackendOptions* out,
+                                             std::vector<std::string>* errors = nullptr);
+// One line per option above: "  --name VALUE   what it does".
+std::string BackendOptionsHelp();
+// What is wrong with the backend-specific options given on the command line,
+// read as the backend will read them (relative paths from the working folder).
+std::vector<std::string> CheckCommandLineOptions(const BackendOptions& options);
+// Resolves an empty name (sdl when a display answers, else headless) and
+// starts that backend; false (with a line on standard error) when it cannot
+// start. A headless run without a frame limit says once how it ends.
 bool StartBackend(const BackendOptions& options);
 void StopBackend();
 const BackendOptions& CurrentBackend();
 // Frames finished since StartBackend (counted by FrameDone).
 int FramesDone();
+// Presentation in step with the display's refresh; the SDL backend applies
+// it to the windows it makes from then on. Call before the display starts.
+void SetVsync(bool on);
+// A run someone watches: a window on a display, no frame limit, started from
+// a terminal. Only such a run waits for a key before it ends.
+bool RunIsInteractive();
 // The process's exit code for the host's: kBackendFailedExitCode instead of
 // 0 when the backend could not do what the run asked (a capture not written).
 constexpr int kBackendFailedExitCode = 3;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/display.h"
@@ -22,13 +23,17 @@ enum WindowChange : uint32_t {
 class Driver {
 public:
     virtual ~Driver() = default;
+    // False when the backend cannot run; StartError says why, in a few words.
     virtual bool Start(const BackendOptions& options) = 0;
+    const std::string& StartError() const { return startError_; }
     virtual void Stop() = 0;
     // Turns waiting native events into messages (native_events.h).
     virtual void PumpEvents() {}
     // Blocks until a native event may be waiting, at most timeoutMs.
     virtual void WaitEvents(uint32_t timeoutMs) = 0;
     virtual void FrameDone() {}
+    // Present in step with the display's refresh, for windows made from now on.
+    virtual void SetVsync(bool /*on*/) {}
     // Whether the backend failed to do what the run asked of it (a picture
     // not written); the run then ends with a failing exit code.
     virtual bool RunFailed() const { return false; }
@@ -48,6 +53,9 @@ public:
                           const WinRect& /*clipScreen*/) {
         return false;
     }
+
+protected:
+    std::string startError_;
 };
 
 // The running backend's driver; null before StartBackend.

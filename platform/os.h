@@ -42,6 +42,25 @@ const char* ModuleError();
 void* ModuleSymbol(Module module, const char* symbol);
 void FreeModule(Module module);
 std::string ExecutableFolder();
+// The file LoadModule would load for `name`; "" when there is none.
+std::string FindModuleFile(const char* name);
+// Loads a private copy of the library file at `path`, so that the copy is
+// loaded afresh even while a library of the same file or name is loaded
+// (the loader would hand that one back). The copy leaves no file behind.
+// Null on failure, with ModuleError saying why.
+Module LoadModuleCopy(const std::string& path);
+
+// A file's identity, size and last change: a rewritten or replaced file gets
+// a different stamp. Links are followed. exists is false when it cannot be read.
+struct FileStamp {
+    bool exists = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t sizeBytes = 0;
+    int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampFile(const std::string& path);
 
 // One worker thread at a time is all the host needs; joinable.
 using ThreadFn = void (*)(void* arg);
@@ -72,6 +91,13 @@ void SetMessageBoxHandler(MessageBoxHandler handler);
 // Waits for one key press on the console without echo; returns at once when
 // standard input is not a terminal.
 void WaitForConsoleKey();
+
+// Ctrl+C (SIGINT) and SIGTERM become a request to end the run, taken on the
+// main thread with TakeStopSignal; a second one ends the process at once.
+// A signal the parent set to be ignored stays ignored.
+void CatchStopSignals();
+void ReleaseStopSignals();
+bool TakeStopSignal();  // true once per signal that came
 
 struct CpuFeatures {
     int processorType = 586;  // 386 and 486 mean no MMX

@@ -4,8 +4,11 @@
 #include "platform/os.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -16,6 +19,24 @@ thread_local std::string moduleError;
 
 bool HasFolder(const std::string& file) {
     return file.find('/') != std::string::npos;
+}
+
+bool WriteAll(int fd, const char* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t n = write(fd, bytes, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// "cannot load 'PATH': REASON"; the loader's own text repeats the path.
+std::string LoaderError(const std::string& path, const char* text) {
+    std::string why = text ? text : "unknown error";
+    if (why.rfind(path + ": ", 0) == 0) why.erase(0, path.size() + 2);
+    return "cannot load '" + path + "': " + why;
 }
 
 }  // namespace
@@ -40,22 +61,69 @@ std::string ModuleSearchPath(const char* name, int index) {
 }
 
 Module LoadModule(const char* name) {
-    const std::string file = ModuleFileName(name);
+    const std::string path = FindModuleFile(name);
+    if (path.empty()) {
+        std::string tried;
+        for (int i = 0; !ModuleSearchPath(name, i).empty(); ++i) {
+            tried += (i ? ", '" : "'") + ModuleSearchPath(name, i) + "'";
+        }
+        moduleError = ModuleFileName(name) + " not found: tried " + (tried.empty() ? "nothing" : tried);
+        return nullptr;
+    }
+    // The first file found is the one used, as a loader would; a broken
+    // file is reported, not skipped.
+    Module module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) moduleError = LoaderError(path, dlerror());
+    return module;
+}
+
+std::string FindModuleFile(const char* name) {
     for (int i = 0;; ++i) {
         const std::string path = ModuleSearchPath(name, i);
-        if (path.empty()) break;
-        if (access(path.c_str(), F_OK) != 0) continue;
-        // The first file found is the one used, as a loader would; a broken
-        // file is reported, not skipped.
-        Module module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            const char* why = dlerror();
-            moduleError = "cannot load " + path + ": " + (why ? why : "unknown error");
-        }
-        return module;
+        if (path.empty() || access(path.c_str(), F_OK) == 0) return path;
     }
-    moduleError = file + " not found";
-    return nullptr;
+}
+
+Module LoadModuleCopy(const std::string& path) {
+    const int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        moduleError = "cannot open " + path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string copy = std::string(tmp && *tmp ? tmp : "/tmp") + "/zynor-prog-XXXXXX.so";
+    const int out = mkstemps(copy.data(), 3);
+    if (out < 0) {
+        moduleError = "cannot make a copy of " + path + ": " + std::strerror(errno);
+        close(in);
+        return nullptr;
+    }
+    bool copied = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || !WriteAll(out, buffer, static_cast<size_t>(n))) {
+            copied = false;
+            break;
+        }
+    }
+    close(in);
+    copied = close(out) == 0 && copied;
+    Module module = nullptr;
+    if (!copied) {
+        moduleError = "cannot copy " + path + " to " + copy;
+    } else if (!(module = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL))) {
+        const char* why = dlerror();
+        std::string text = why ? why : "unknown error";
+        // Name the file the user knows, not the copy.
+        for (size_t at; (at = text.find(copy)) != std::string::npos;) text.replace(at, copy.size(), path);
+        moduleError = LoaderError(path, text.c_str());
+    }
+    // The mapping outlives the name.
+    unlink(copy.c_str());
+    return module;
 }
 
 const char* ModuleError() {

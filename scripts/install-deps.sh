@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project builds, tests and benchmarks with.
-# Idempotent: packages already present are not fetched again.
+# Installs the Debian packages the project needs; packages already present
+# are not fetched again, and nothing else on the system is upgraded.
+#
+#   scripts/install-deps.sh          everything: build, tests, benchmarks,
+#                                    fuzzing, sanitizers, X server tests
+#   scripts/install-deps.sh --demo   only what building and running the demo needs
+#
+# The package manager's own output goes to a log, shown only when it fails.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config git
-  g++-multilib clang libclang-rt-14-dev llvm
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libjpeg62-turbo-dev libstb-dev libsdl2-image-tests
-  libsdl2-dev libpixman-1-dev
+# Building and running the host, the image plug-in, the font baker and the demo.
+demo_packages=(
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev libpng-dev libjpeg62-turbo-dev libstb-dev
   libfreetype-dev fonts-dejavu-core
   libogg-dev libvorbis-dev
+)
+# Tests, benchmarks, fuzzing, sanitizers, the 32-bit layout checks, the X
+# server tests and their picture tools.
+full_packages=(
+  git g++-multilib clang libclang-rt-14-dev llvm
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-image-tests libpixman-1-dev
   xvfb x11-xkb-utils xdotool x11-apps imagemagick
 )
+
+packages=("${demo_packages[@]}")
+what="the demo"
+if [ "${1:-}" != --demo ]; then
+  packages+=("${full_packages[@]}")
+  what="building and testing"
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,5 +41,14 @@ done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+log=$(mktemp "${TMPDIR:-/tmp}/zynor-install-deps.XXXXXX.log")
+echo "Installing ${#missing[@]} Debian packages for $what: ${missing[*]}"
+if ! { $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq &&
+       $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"; } \
+     >"$log" 2>&1; then
+  tail -40 "$log"
+  echo "Installing the packages failed; the whole log is $log" >&2
+  exit 1
+fi
+rm -f "$log"
+echo "Packages installed."

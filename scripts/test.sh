@@ -8,10 +8,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
 
-"$root/scripts/build.sh" "$root/build"
+# The same folder scripts/demo.sh may have made without tests.
+"$root/scripts/build.sh" "$root/build" -DZYNOR_TESTS=ON -DZYNOR_BENCH=ON
 (cd "$root/build" && ctest --output-on-failure -j"$jobs" --timeout 600)
 
-"$root/scripts/build.sh" "$root/build-asan" -DZYNOR_SANITIZE=address,undefined -DZYNOR_BENCH=OFF
+"$root/scripts/build.sh" "$root/build-asan" -DZYNOR_SANITIZE=address,undefined -DZYNOR_TESTS=ON -DZYNOR_BENCH=OFF
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs" --timeout 600 -LE x11)
 # Programs on a real X server: the session-bus connection SDL opens is never
 # freed by the system libraries, so the leak check is off there; every other

@@ -14,12 +14,20 @@
 
 #define HOST_INTERFACE_VERSION 2
 
-/* Event passed by value to OnEvent. Kind 1: character (low byte of word1).
- * Kind 3: mouse button down at (word1, word2) in game pixels, word3 = 510..512.
- * Kind 4: console line, word1 = address of the text (valid during the call). */
+/* Event passed by value to OnEvent, on the main thread. word1 is as wide as
+ * a pointer, so that a console line's address fits on every target (on a
+ * 32-bit target the record keeps its 16-byte layout). How to read it:
+ *   kind 1 (EVENT_CHAR):         (unsigned char)(event.word1 & 0xFF), the
+ *                                character code; the other bits mean nothing.
+ *   kind 3 (EVENT_MOUSE_DOWN):   x = (int32_t)event.word1, y = event.word2, in
+ *                                game pixels; event.word3 = 510, 511 or 512.
+ *   kind 4 (EVENT_CONSOLE_LINE): (const char*)event.word1, the NUL-terminated
+ *                                line, owned by the host and valid only during
+ *                                the call: copy it to keep it.
+ * Words a kind does not name hold no defined value. */
 typedef struct ProgEvent {
     int32_t kind;
-    int32_t word1;
+    intptr_t word1;
     int32_t word2;
     int32_t word3;
 } ProgEvent;
@@ -123,7 +131,10 @@ struct HostInterface {
 typedef ProgInterface* (*ZP_GetInterfaceFn)(void);
 ZYN_EXTERN_C ZYN_EXPORT ProgInterface* ZP_GetInterface(void);
 
-ZYN_SIZE(ProgEvent, 16, 16);
+ZYN_OFF(ProgEvent, word1, 4, 8);
+ZYN_OFF(ProgEvent, word2, 8, 16);
+ZYN_OFF(ProgEvent, word3, 12, 20);
+ZYN_SIZE(ProgEvent, 16, 24);
 ZYN_SIZE(ProgParams, 28, 28);
 ZYN_OFF(ProgInterface, version, 256, 256);
 ZYN_OFF(ProgInterface, host, 260, 264);

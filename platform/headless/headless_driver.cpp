@@ -12,6 +12,7 @@
 #include "platform/headless/capture.h"
 #include "platform/headless/headless_options.h"
 #include "platform/native_events.h"
+#include "platform/os.h"
 #include "platform/window_system.h"
 
 namespace zyn::plat {
@@ -21,6 +22,8 @@ class HeadlessDriver final : public Driver {
 public:
     bool Start(const BackendOptions& options) override {
         config_ = ReadHeadlessConfig(options);
+        for (const std::string& problem : config_.problems) fprintf(stderr, "platform: %s (ignored)\n", problem.c_str());
+        CatchStopSignals();
         ScreenState& screen = GetWindowSystem().screen;
         screen = ScreenState{};
         screen.desktopWidth = screen.width = config_.desktopWidth;
@@ -38,7 +41,10 @@ public:
 
     bool RunFailed() const override { return captureFailed_; }
 
-    void Stop() override { ResetDisplaySystem(); }
+    void Stop() override {
+        ReleaseStopSignals();
+        ResetDisplaySystem();
+    }
     void WaitEvents(uint32_t) override {}
     bool OpenWindow(WindowObject&) override { return true; }
     void CloseWindow(WindowObject&) override {}
@@ -50,6 +56,15 @@ public:
     }
 
     void PumpEvents() override {
+        // Ctrl+C or SIGTERM: the window is closed as a user would, so the
+        // game still shuts down in order.
+        if (TakeStopSignal()) {
+            if (Window main = MainWindow()) {
+                NativeCloseRequest(main);
+            } else {
+                PostQuitMessage(0);
+            }
+        }
         // Items wait for a window to act on.
         Window w = MainWindow();
         while (w && next_ < config_.script.size() && config_.script[next_].frame <= framesDone_ + 1) {

@@ -22,8 +22,8 @@ std::vector<std::string> Split(const std::string& text, char sep) {
     return parts;
 }
 
-void Bad(const char* option, const std::string& value, const char* want) {
-    fprintf(stderr, "platform: bad value for --%s: '%s' (want %s, ignored)\n", option, value.c_str(), want);
+void Bad(HeadlessConfig* c, const char* option, const std::string& value, const char* want) {
+    c->problems.push_back(std::string("bad value for --") + option + ": '" + value + "' (want " + want + ")");
 }
 
 bool ParseSize(const std::string& text, int* w, int* h, int* bpp, int* hz) {
@@ -50,25 +50,25 @@ std::vector<DisplayMode> DefaultModes(int desktopW, int desktopH) {
     return modes;
 }
 
-void AddLosses(const std::string& text, std::vector<ScriptItem>* script) {
+void AddLosses(const std::string& text, HeadlessConfig* c) {
     // "back@5,primary@7,all@9"
     for (const std::string& part : Split(text, ',')) {
         const size_t at = part.find('@');
         const std::string what = part.substr(0, at);
         const int frame = at == std::string::npos ? 0 : atoi(part.c_str() + at + 1);
         if (frame < 1 || (what != "back" && what != "primary" && what != "all")) {
-            Bad("lose", part, "back@FRAME, primary@FRAME or all@FRAME");
+            Bad(c, "lose", part, "back@FRAME, primary@FRAME or all@FRAME");
             continue;
         }
         ScriptItem item;
         item.frame = frame;
         if (what != "primary") {
             item.op = ScriptOp::LoseBack;
-            script->push_back(item);
+            c->script.push_back(item);
         }
         if (what != "back") {
             item.op = ScriptOp::LosePrimary;
-            script->push_back(item);
+            c->script.push_back(item);
         }
     }
 }
@@ -105,7 +105,7 @@ HeadlessConfig ReadHeadlessConfig(const BackendOptions& options) {
             c.desktopHeight = h;
             c.desktopDepth = bpp;
         } else {
-            Bad("desktop", v, "WxHxBPP with BPP 8, 15, 16, 24 or 32");
+            Bad(&c, "desktop", v, "WxHxBPP with BPP 8, 15, 16, 24 or 32");
         }
     }
     c.display.modes = DefaultModes(c.desktopWidth, c.desktopHeight);
@@ -124,7 +124,7 @@ HeadlessConfig ReadHeadlessConfig(const BackendOptions& options) {
         if (ok) {
             c.display.modes = modes;  // "none" or "" lists no mode at all
         } else if (std::string(v) != "none") {
-            Bad("modes", v, "WxHxBPP[@HZ],... or none");
+            Bad(&c, "modes", v, "WxHxBPP[@HZ],... or none");
         } else {
             c.display.modes.clear();
         }
@@ -155,7 +155,7 @@ HeadlessConfig ReadHeadlessConfig(const BackendOptions& options) {
             if (ok) {
                 c.display.failures.push_back(f);
             } else {
-                Bad("fail", part, "CALL[=CODE][@NTH] with a negative CODE, or nodriver");
+                Bad(&c, "fail", part, "CALL[=CODE][@NTH] with a negative CODE, or nodriver");
             }
         }
     }
@@ -165,15 +165,15 @@ HeadlessConfig ReadHeadlessConfig(const BackendOptions& options) {
         if (*v && *end == '\0' && n >= 0 && n <= 4096) {
             c.display.pitchPadBytes = static_cast<int>(n);
         } else {
-            Bad("pitch-pad", v, "0..4096 bytes");
+            Bad(&c, "pitch-pad", v, "0..4096 bytes");
         }
     }
     if (const char* v = options.Extra("capture")) {
         const std::vector<std::string> parts = Split(v, ',');
         if (options.frames <= 0 && std::find(parts.begin(), parts.end(), "last") != parts.end()) {
-            fprintf(stderr, "platform: --capture last needs --frames N: the run has no last frame (ignored)\n");
+            c.problems.push_back("--capture last needs --frames N: the run has no last frame");
         } else if (!ParseFrameList(v, options.frames, &c.captureAll, &c.captureFrames)) {
-            Bad("capture", v, "all, last or frame numbers like 1,5,10-20");
+            Bad(&c, "capture", v, "all, last or frame numbers like 1,5,10-20");
         }
     }
     std::error_code ec;
@@ -184,20 +184,24 @@ HeadlessConfig ReadHeadlessConfig(const BackendOptions& options) {
         if (in) {
             std::stringstream text;
             text << in.rdbuf();
-            auto items = ParseInputScript(text.str(), v);
+            auto items = ParseInputScript(text.str(), v, &c.problems);
             c.script.insert(c.script.end(), items.begin(), items.end());
         } else {
-            fprintf(stderr, "platform: cannot read the input script %s\n", v);
+            c.problems.push_back(std::string("cannot read the input script ") + v);
         }
     }
     if (const char* v = options.Extra("input")) {
-        auto items = ParseInputScript(v, "--input");
+        auto items = ParseInputScript(v, "--input", &c.problems);
         c.script.insert(c.script.end(), items.begin(), items.end());
     }
-    if (const char* v = options.Extra("lose")) AddLosses(v, &c.script);
+    if (const char* v = options.Extra("lose")) AddLosses(v, &c);
     std::stable_sort(c.script.begin(), c.script.end(),
                      [](const ScriptItem& a, const ScriptItem& b) { return a.frame < b.frame; });
     return c;
+}
+
+std::vector<std::string> HeadlessOptionProblems(const BackendOptions& options) {
+    return ReadHeadlessConfig(options).problems;
 }
 
 }  // namespace zyn::plat

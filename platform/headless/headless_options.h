@@ -22,10 +22,13 @@ struct HeadlessConfig {
     bool captureAll = false;
     std::set<int> captureFrames;
     std::vector<ScriptItem> script;
+    // One line per bad value, which was left at its default.
+    std::vector<std::string> problems;
 };
 
-// Bad values are reported on standard error and left at their defaults.
 HeadlessConfig ReadHeadlessConfig(const BackendOptions& options);
+// The problems ReadHeadlessConfig finds in these options.
+std::vector<std::string> HeadlessOptionProblems(const BackendOptions& options);
 // "1,5,10-20", "all" or "last" (the frame limit); false when malformed.
 bool ParseFrameList(const std::string& text, int lastFrame, bool* all, std::set<int>* frames);
 

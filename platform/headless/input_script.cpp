@@ -191,7 +191,8 @@ int UsLayoutChar(uint32_t vk, bool shift) {
     return 0;
 }
 
-std::vector<ScriptItem> ParseInputScript(const std::string& text, const std::string& origin) {
+std::vector<ScriptItem> ParseInputScript(const std::string& text, const std::string& origin,
+                                         std::vector<std::string>* problems) {
     std::vector<ScriptItem> items;
     int line = 1;
     size_t start = 0;
@@ -207,7 +208,12 @@ std::vector<ScriptItem> ParseInputScript(const std::string& text, const std::str
             if (ParseItem(part, &item)) {
                 items.push_back(item);
             } else {
-                fprintf(stderr, "platform: %s:%d: bad input item '%s' (skipped)\n", origin.c_str(), line, part.c_str());
+                const std::string problem = origin + ":" + std::to_string(line) + ": bad input item '" + part + "'";
+                if (problems) {
+                    problems->push_back(problem);
+                } else {
+                    fprintf(stderr, "platform: %s (skipped)\n", problem.c_str());
+                }
             }
         }
         if (end < text.size() && text[end] == '\n') ++line;

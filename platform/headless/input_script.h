@@ -24,8 +24,10 @@ struct ScriptItem {
 };
 
 // Parses items separated by new lines or ';'; "#" starts a comment. Bad
-// items are reported on standard error, with their line, and skipped.
-std::vector<ScriptItem> ParseInputScript(const std::string& text, const std::string& origin);
+// items are skipped and reported, with their line, in *problems (on
+// standard error when problems is null).
+std::vector<ScriptItem> ParseInputScript(const std::string& text, const std::string& origin,
+                                         std::vector<std::string>* problems = nullptr);
 // A virtual-key code from a number, a letter or digit, or a name (F1, UP, PGDN...).
 bool ParseVirtualKey(const std::string& token, uint32_t* vk);
 // The character a key types on a US keyboard; 0 when it types none.

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -88,10 +91,21 @@ SDL_Surface* SurfaceFromPixels(const uint32_t* pixels, int width, int height) {
 
 class SdlDriver final : public Driver {
 public:
-    bool Start(const BackendOptions&) override {
+    bool Start(const BackendOptions& options) override {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        vsync_ = options.vsync;
+        // With only DISPLAY set, X is the display meant: SDL then neither
+        // probes the others (and prints their complaints) nor falls back to
+        // a driver that shows nothing.
+        const bool xOnly = !Set("SDL_VIDEODRIVER") && Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, xOnly ? "x11" : nullptr);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            fprintf(stderr, "platform: SDL video did not start: %s\n", SDL_GetError());
+            startError_ = xOnly ? NoDisplayReason() : std::string("SDL video did not start: ") + SDL_GetError();
+            return false;
+        }
+        if (!ShowsPictures()) {
+            startError_ = NoDisplayReason();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return false;
         }
         ScreenState& screen = GetWindowSystem().screen;
@@ -122,6 +136,8 @@ public:
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
+    void SetVsync(bool on) override { vsync_ = on; }
+
     void WaitEvents(uint32_t timeoutMs) override { SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs)); }
 
     bool OpenWindow(WindowObject& w) override {
@@ -136,8 +152,9 @@ public:
             fprintf(stderr, "platform: SDL window not made: %s\n", SDL_GetError());
             return false;
         }
-        native->renderer = SDL_CreateRenderer(native->window, -1, 0);
-        if (!native->renderer) native->renderer = SDL_CreateRenderer(native->window, -1, SDL_RENDERER_SOFTWARE);
+        const uint32_t sync = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
+        native->renderer = SDL_CreateRenderer(native->window, -1, sync);
+        if (!native->renderer) native->renderer = SDL_CreateRenderer(native->window, -1, SDL_RENDERER_SOFTWARE | sync);
         SDL_SetWindowData(native->window, "zyn", &w);
         w.native = native.release();
         return true;
@@ -278,6 +295,25 @@ public:
     }
 
 private:
+    static bool Set(const char* variable) {
+        const char* value = getenv(variable);
+        return value && *value;
+    }
+
+    // SDL falls back to its off-screen driver when no display answers; a
+    // window there would be invisible. Asking for that driver by
+    // SDL_VIDEODRIVER is left alone.
+    static bool ShowsPictures() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return !driver || Set("SDL_VIDEODRIVER") || (strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0);
+    }
+
+    static std::string NoDisplayReason() {
+        if (Set("WAYLAND_DISPLAY")) return std::string("no display answers at WAYLAND_DISPLAY '") + getenv("WAYLAND_DISPLAY") + "'";
+        if (Set("DISPLAY")) return std::string("no X server answers at DISPLAY '") + getenv("DISPLAY") + "'";
+        return "no display: DISPLAY is not set";
+    }
+
     static std::vector<DisplayMode> ListModes() {
         // Every size the display offers, at each depth we convert to.
         std::vector<DisplayMode> sizes;
@@ -380,6 +416,7 @@ private:
     }
 
     WindowObject* fullscreen_ = nullptr;
+    bool vsync_ = false;
     std::vector<CursorObject*> madeCursors_;  // shared cursors given a native one this run
 };
 

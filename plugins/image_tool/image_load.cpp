@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "decode.h"
-#include "platform/files.h"
+#include "platform/resource_file.h"
 
 namespace zyn::imagetool {
 

@@ -36,7 +36,7 @@ inline std::string LogOf(const std::function<void()>& call) {
 
 class HeadlessTest : public testing::Test {
 protected:
-    using Options = std::vector<std::pair<std::string, std::string>>;
+    using Options = std::vector<plat::BackendOption>;
 
     void Start(const Options& extra, const VideoParams& video = {}) {
         plat::BackendOptions options;

@@ -16,6 +16,8 @@ struct ConfigCase {
     const char* text;
     int console;
     int logToFile;
+    int reload = 0;
+    int vsync = 0;
 };
 
 // The old reader took the 510 characters before the key as one line.
@@ -33,6 +35,8 @@ TEST_P(ReadConfigTest, ParsesLikeSscanf) {
     ReadConfig();
     EXPECT_EQ(GetSettings().enable_console, GetParam().console) << GetParam().text;
     EXPECT_EQ(GetSettings().log_to_file, GetParam().logToFile) << GetParam().text;
+    EXPECT_EQ(GetSettings().reload_program, GetParam().reload) << GetParam().text;
+    EXPECT_EQ(GetSettings().vsync, GetParam().vsync) << GetParam().text;
     std::filesystem::remove("zynor.ini");
 }
 
@@ -50,6 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfigCase{"enable_console 1\nenable_console 0\n", 0, 0},
                       ConfigCase{"enable_console -3\n", -3, 0},
                       ConfigCase{"unrelated 1\n\n", 0, 0},
+                      ConfigCase{"reload_program 1\nenable_console 1\n", 1, 0, 1},
+                      ConfigCase{"enable_console 1 reload_program 1\n", 1, 0, 0},
+                      ConfigCase{"reload_program 1 log_to_file 1\n", 0, 0, 0},
+                      ConfigCase{"vsync 1\n", 0, 0, 0, 1},
+                      ConfigCase{"enable_console 1\nvsync 1\nlog_to_file 1\n", 1, 1, 0, 1},
+                      ConfigCase{"vsync=1\n", 0, 0, 0, 0},
+
                       ConfigCase{"enable_console +2\r\nlog_to_file 1\r\n", 2, 1},
                       // Numbers beyond an int saturate instead of overflowing.
                       ConfigCase{"enable_console 99999999999\nlog_to_file -99999999999\n", INT32_MAX, INT32_MIN},

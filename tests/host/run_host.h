@@ -50,13 +50,10 @@ private:
     std::filesystem::path path_;
 };
 
-// `env` is a list of NAME=value words put before the command.
-inline HostRun RunHost(const std::string& exe, const GameFolder& game, const std::string& env,
-                       const std::string& args = "--frames 200") {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY ZYNOR_PLATFORM=headless " + env + " '" + exe +
-                          "' " + args + " '" + game.path().string() + "' </dev/null 2>&1";
+// Runs a shell command line, standard error joined to standard output.
+inline HostRun RunShell(const std::string& command) {
     HostRun run;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer;
     size_t n;
@@ -64,6 +61,13 @@ inline HostRun RunHost(const std::string& exe, const GameFolder& game, const std
     int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
+}
+
+// `env` is a list of NAME=value words put before the command.
+inline HostRun RunHost(const std::string& exe, const GameFolder& game, const std::string& env,
+                       const std::string& args = "--frames 200") {
+    return RunShell("env -u DISPLAY -u WAYLAND_DISPLAY ZYNOR_PLATFORM=headless " + env + " '" + exe + "' " + args +
+                    " '" + game.path().string() + "' </dev/null");
 }
 
 }  // namespace zyn::test

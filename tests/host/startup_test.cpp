@@ -16,6 +16,7 @@ namespace {
 const std::string kExe = ZYNOR_EXE;
 const std::string kGame = TEST_GAME;
 const std::string kNoExport = NO_EXPORT_GAME;
+const std::string kUndefinedSymbol = UNDEFINED_SYMBOL_GAME;
 
 bool Contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
@@ -60,7 +61,6 @@ TEST(HostStartup, LogsTheFixedSequenceAndShutsDownInOrder) {
         "-Bitmap HW Cache flush",
         "-Shutdown Graphics",
         "-Shutdown Core",
-        "<Press enter to exit>",
     };
     int last = -1;
     for (const std::string& line : order) {
@@ -69,7 +69,8 @@ TEST(HostStartup, LogsTheFixedSequenceAndShutsDownInOrder) {
         last = std::max(last, at);
     }
     EXPECT_EQ(LineIndex(lines, "test: frame 4 ok"), -1) << "a frame ran after Quit";
-    EXPECT_EQ(lines.back(), "<Press enter to exit>");
+    // A headless run has nobody to press a key: no prompt, no wait.
+    EXPECT_EQ(LineIndex(lines, "<Press enter to exit>"), -1) << run.out;
 }
 
 TEST(HostStartup, HostTableIsVersionTwoWithReservedSlotNull) {
@@ -80,32 +81,54 @@ TEST(HostStartup, HostTableIsVersionTwoWithReservedSlotNull) {
     EXPECT_TRUE(Contains(run.out, "test: query 0 0\n")) << run.out;
 }
 
+enum class Library { Test, NoExport, Missing, Text, Undefined };
+
 struct FailureCase {
     const char* name;
-    bool noExport;
+    Library library;
     const char* env;
-    const char* lastLine;
+    const char* fatalLine;
+    const char* reason;  // in the line after the fatal one; null: no such line
 };
 
 class HostLibraryFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(HostLibraryFailure, EndsAfterOneFatalLineWithFailureExitCode) {
     const FailureCase& c = GetParam();
-    GameFolder game(c.noExport ? kNoExport : (std::string(c.name) == "missing" ? "" : kGame));
+    const std::string library = c.library == Library::NoExport    ? kNoExport
+                                : c.library == Library::Undefined ? kUndefinedSymbol
+                                : c.library == Library::Test      ? kGame
+                                                                  : "";
+    GameFolder game(library);
+    // Longer than any library's header, so the loader reads it as one.
+    if (c.library == Library::Text) game.Write("prog.so", std::string(200, '#') + "\nnot a library\n");
     HostRun run = RunHost(kExe, game, c.env);
     EXPECT_EQ(run.exitCode, 1) << run.out;
     std::vector<std::string> lines = run.Lines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), c.lastLine) << run.out;
+    ASSERT_GE(lines.size(), 2u);
+    if (c.reason) {
+        EXPECT_EQ(lines[lines.size() - 2], c.fatalLine) << run.out;
+        EXPECT_EQ(lines.back().rfind("<= ", 0), 0u) << run.out;
+        EXPECT_TRUE(Contains(lines.back(), c.reason)) << run.out;
+    } else {
+        EXPECT_EQ(lines.back(), c.fatalLine) << run.out;
+    }
     EXPECT_FALSE(Contains(run.out, "test: init")) << run.out;
     EXPECT_FALSE(Contains(run.out, "-Shutdown Core")) << run.out;
 }
 
+constexpr char kNotFoundOrBad[] = "<= [FATAL] ProgImp Library not found or bad.";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostLibraryFailure,
-    ::testing::Values(FailureCase{"missing", false, "", "<= [FATAL] ProgImp Library not found or bad."},
-                      FailureCase{"noexport", true, "", "<= [FATAL] ProgImp Library, no ZP_GetInterface function exported."},
-                      FailureCase{"null", false, "ZT_NULL_INTERFACE=1", "<= [FATAL] ProgImp Library, ZP_GetInterface failed."}),
+    ::testing::Values(
+        FailureCase{"missing", Library::Missing, "", kNotFoundOrBad, "prog.so not found: tried './prog.so', '/"},
+        FailureCase{"not_a_library", Library::Text, "", kNotFoundOrBad, "cannot load './prog.so': invalid ELF header"},
+        FailureCase{"undefined_symbol", Library::Undefined, "", kNotFoundOrBad, "undefined symbol: zt_missing_function"},
+        FailureCase{"no_export", Library::NoExport, "", "<= [FATAL] ProgImp Library, no ZP_GetInterface function exported.",
+                    nullptr},
+        FailureCase{"null_interface", Library::Test, "ZT_NULL_INTERFACE=1", "<= [FATAL] ProgImp Library, ZP_GetInterface failed.",
+                    nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // zynor copied away from image_tool.so: neither the game folder nor the

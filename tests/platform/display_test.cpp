@@ -16,7 +16,7 @@ namespace {
 class Display : public HeadlessRun {
 protected:
     void SetUp() override {}
-    void Run(std::vector<std::pair<std::string, std::string>> extra = {}) {
+    void Run(std::vector<BackendOption> extra = {}) {
         BackendOptions o;
         o.extra = std::move(extra);
         Start(o);

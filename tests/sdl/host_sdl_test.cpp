@@ -107,4 +107,81 @@ TEST_F(HostSdl, GameInARealWindowTakesKeysAndClicksAndQuitsInOrder) {
         << host.Dump();
 }
 
+struct KeyWaitCase {
+    const char* name;
+    const char* args;
+    bool waits;
+};
+
+class HostSdlKeyWait : public ::testing::TestWithParam<KeyWaitCase> {
+protected:
+    void SetUp() override {
+        if (!XServer::Up()) GTEST_SKIP() << "no Xvfb, xdotool or ImageMagick";
+    }
+};
+
+// Started from a terminal, a run in a window waits for Enter before it ends;
+// one bounded by a frame limit ends by itself.
+TEST_P(HostSdlKeyWait, WaitsForEnterOnlyWhenWatched) {
+    const KeyWaitCase& c = GetParam();
+    GameFolder game(TEST_GAME);
+    ChildProcess host(std::string("env ZT_QUIT_AFTER=3 '") + ZYNOR_EXE + "' --platform sdl " + c.args + " '" +
+                          game.path().string() + "'",
+                      true);
+    ASSERT_TRUE(host.Started());
+    if (c.waits) {
+        ASSERT_TRUE(host.WaitFor("<Press enter to exit>", kStartMs)) << host.Dump();
+        // Still there a while after the prompt: it waits for the key.
+        EXPECT_EQ(host.Wait(500), -1) << host.Dump();
+        host.Type("\n");
+    }
+    EXPECT_EQ(host.Wait(kStartMs), 0) << host.Dump();
+    EXPECT_TRUE(host.WaitFor("-Shutdown Core", 0)) << host.Dump();
+    EXPECT_EQ(host.WaitFor("<Press enter to exit>", 0), c.waits) << host.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostSdlKeyWait,
+                         ::testing::Values(KeyWaitCase{"interactive", "", true},
+                                           KeyWaitCase{"frame_limit", "--frames 3", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+bool Contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+
+// DISPLAY names a server that is not there: said in one line, then the run
+// goes on headless, unless the window backend was asked for by name.
+struct UnreachableCase {
+    const char* name;
+    const char* args;
+    int exitCode;
+    const char* line;
+};
+
+class UnreachableDisplay : public ::testing::TestWithParam<UnreachableCase> {};
+
+// Needs no X server; here because starting SDL leaves what the leak checker
+// of the sanitizer build reports (as in every test of this program).
+TEST_P(UnreachableDisplay, IsReported) {
+    constexpr char kDisplay[] = ":4242";
+    if (std::filesystem::exists("/tmp/.X11-unix/X4242")) GTEST_SKIP() << "an X server runs at " << kDisplay;
+    const UnreachableCase& c = GetParam();
+    GameFolder game(TEST_GAME);
+    const HostRun run = RunShell(std::string("env -u WAYLAND_DISPLAY -u ZYNOR_PLATFORM -u SDL_VIDEODRIVER DISPLAY=") +
+                                 kDisplay + " ZT_QUIT_AFTER=2 '" + ZYNOR_EXE + "' " + c.args + " '" +
+                                 game.path().string() + "' </dev/null");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+    const std::string line = std::string(c.line) + "\n";
+    ASSERT_TRUE(Contains(run.out, line)) << run.out;
+    EXPECT_EQ(run.out.find(line), run.out.rfind(line)) << run.out;
+    EXPECT_FALSE(Contains(run.out, "error:")) << "more than one line about it\n" << run.out;
+    EXPECT_EQ(Contains(run.out, "test: shutdown after 2 frames\n"), c.exitCode == 0) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreachableDisplay,
+    ::testing::Values(UnreachableCase{"runs_headless", "--frames 50", 0,
+                                      "platform: no X server answers at DISPLAY ':4242'; running headless"},
+                      UnreachableCase{"sdl_asked_for_stops", "--platform sdl --frames 50", 1,
+                                      "platform: the sdl backend did not start: no X server answers at DISPLAY ':4242'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -173,20 +173,28 @@ inline bool FocusWindow(const std::string& id, int timeoutMs = 60000) {
     }
 }
 
-// A command line running under the server (DISPLAY set, standard input
-// empty, standard error joined to standard output) in its own process group,
-// its output lines collected as they come.
+// A command line running under the server (DISPLAY set, standard error
+// joined to standard output) in its own process group, its output lines
+// collected as they come. Standard input is empty, or with `onTerminal` a
+// terminal that Type writes to, as a user at a terminal would.
 class ChildProcess {
 public:
-    explicit ChildProcess(const std::string& commandLine) {
+    explicit ChildProcess(const std::string& commandLine, bool onTerminal = false) {
         int fds[2];
         if (pipe(fds) != 0) return;
+        int terminal = -1;
+        if (onTerminal) {
+            terminal_ = posix_openpt(O_RDWR | O_NOCTTY);
+            if (terminal_ < 0 || grantpt(terminal_) != 0 || unlockpt(terminal_) != 0) return;
+            terminal = open(ptsname(terminal_), O_RDWR | O_NOCTTY);
+            if (terminal < 0) return;
+        }
         const std::string display = XServer::Display();
         pid_ = fork();
         if (pid_ == 0) {
             setpgid(0, 0);
             setenv("DISPLAY", display.c_str(), 1);
-            int none = open("/dev/null", O_RDONLY);
+            int none = onTerminal ? terminal : open("/dev/null", O_RDONLY);
             dup2(none, STDIN_FILENO);
             dup2(fds[1], STDOUT_FILENO);
             dup2(fds[1], STDERR_FILENO);
@@ -196,6 +204,7 @@ public:
             _exit(127);
         }
         close(fds[1]);
+        if (terminal >= 0) close(terminal);
         if (pid_ < 0) {
             close(fds[0]);
             return;
@@ -228,9 +237,18 @@ public:
             }
         }
         if (reader_.joinable()) reader_.join();
+        if (terminal_ >= 0) close(terminal_);
     }
 
     bool Started() const { return pid_ > 0; }
+
+    // Keys typed at the terminal (onTerminal only).
+    void Type(const std::string& keys) {
+        if (terminal_ >= 0) (void)!write(terminal_, keys.data(), keys.size());
+    }
+    void Signal(int number) {
+        if (pid_ > 0) kill(pid_, number);
+    }
 
     // Waits until a line equal to want has come.
     bool WaitFor(const std::string& want, int timeoutMs = 5000) {
@@ -278,6 +296,7 @@ private:
     bool Running() { return pid_ > 0 && !exited_ && Wait(0) < 0; }
 
     pid_t pid_ = -1;
+    int terminal_ = -1;  // the terminal's controlling side
     bool exited_ = false;
     int exitCode_ = -1;
     std::thread reader_;

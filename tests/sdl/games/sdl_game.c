@@ -12,7 +12,7 @@ static int frames;
 static int red;
 
 static void OnEvent(ProgEvent e) {
-    if (e.kind == EVENT_MOUSE_DOWN) prog.host->Log("sdl: click %d %d\n", e.word1, e.word2);
+    if (e.kind == EVENT_MOUSE_DOWN) prog.host->Log("sdl: click %d %d\n", (int)e.word1, e.word2);
 }
 
 static void Init(void) {}

@@ -82,9 +82,12 @@ static void CompareCursors(void) {
 
 static void OnEvent(ProgEvent e) {
     if (e.kind == EVENT_MOUSE_DOWN)
-        prog.host->Log("game: event 3 %d %d %d word %d\n", e.word1, e.word2, e.word3, prog.host->GetInputState(e.word3));
+        prog.host->Log("game: event 3 %d %d %d word %d\n", (int)e.word1, e.word2, e.word3,
+                       prog.host->GetInputState(e.word3));
+    else if (e.kind == EVENT_CHAR)
+        prog.host->Log("game: event 1 %d\n", (int)(e.word1 & 0xFF));
     else
-        prog.host->Log("game: event %d %d\n", e.kind, e.word1);
+        prog.host->Log("game: event %d\n", e.kind);
 }
 
 static void Init(void) {

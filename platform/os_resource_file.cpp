@@ -1,7 +1,7 @@
-// platform/os_files.cpp - regular files only, checked on the descriptor.
+// platform/os_resource_file.cpp - regular files only, checked on the descriptor.
 // Opening without blocking keeps a named pipe with no writer from stalling
 // the open itself; blocking reads come back once the file is known regular.
-#include "platform/files.h"
+#include "platform/resource_file.h"
 
 #ifdef _WIN32
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-// platform/files.h - opening the game's resource files. Any thread.
+// platform/resource_file.h - opening the game's resource files. Any thread.
 #pragma once
 
 #include <cstdio>
