@@ -260,11 +260,16 @@ TEST(HostStartup, PixelBudgetComesFromTheSettings) {
         << run.out;
 }
 
+// On the command line it is a usage error; from the environment a warning.
 TEST(HostStartup, CaptureLastNeedsFrames) {
     GameFolder game(kGame);
     HostRun run = RunHost(kExe, game, "ZT_QUIT_AFTER=2", "--capture last");
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_TRUE(Contains(run.out, "zynor: --capture last needs --frames N: the run has no last frame\n")) << run.out;
+    run = RunHost(kExe, game, "ZT_QUIT_AFTER=2 ZYNOR_CAPTURE=last", "");
     EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_TRUE(Contains(run.out, "platform: --capture last needs --frames N")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "platform: --capture last needs --frames N: the run has no last frame (ignored)\n"))
+        << run.out;
 }
 
 }  // namespace
