@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "display/convert_kernels.h"
+#include "platform/os.h"
 
 namespace zyn {
 
@@ -42,8 +43,8 @@ bool ConvertPathAvailable(ConvertPath path) {
     switch (path) {
     case ConvertPath::scalar: return true;
 #if ZYNOR_CONVERT_X86
-    case ConvertPath::ssse3: return __builtin_cpu_supports("ssse3");
-    case ConvertPath::avx2: return __builtin_cpu_supports("avx2");
+    case ConvertPath::ssse3: return plat::GetCpuFeatures().ssse3;
+    case ConvertPath::avx2: return plat::GetCpuFeatures().avx2;
 #endif
     default: return false;
     }

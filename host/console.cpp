@@ -135,7 +135,7 @@ void DrawConsole() {
 
     SetTextLayout(0, 0);
     SetAlpha(0.65f);
-    SetBlendMode(2, 4);
+    SetBlendMode(BLEND_ALPHA);
     SetColor(0.2f, 0.3f, 0.5f, 1.0f);
     FillRect(0, 0, width, step + base + 4);
     SetColor(0.4f, 0.5f, 0.9f, 1.0f);
@@ -148,7 +148,7 @@ void DrawConsole() {
     SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     FillRect(0, height + step + base + 6, width, 2);
     SetAlpha(1.0f);
-    SetBlendMode(2, 4);
+    SetBlendMode(BLEND_ALPHA);
 
     DrawText(font, 8, step + base + 6, "> %s", console.editLine);
 

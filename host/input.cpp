@@ -35,7 +35,7 @@ void SetInputWord(uint32_t index, int32_t word) {
 int32_t GetInputState(int32_t index) {
     if (!InRange(index)) return 0;
     int32_t word = input.inputStates[index];
-    input.inputStates[index] = word & ~1;
+    input.inputStates[index] = word & ~INPUT_PRESSED;
     return word;
 }
 

@@ -51,9 +51,9 @@ void DrawFrameRateOverlay() {
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(rate.framesPerSecond));
     SetColor(0, 0, 0, 1);
     SetAlpha(1);
-    SetBlendMode(1, 0);
+    SetBlendMode(BLEND_COPY);
     FillRect(0, 0, TextWidth(font, text), font ? font->height : 0);
-    SetBlendMode(2, 4);
+    SetBlendMode(BLEND_ALPHA);
     DrawTextLayout(font, 0, 0, text);
 }
 

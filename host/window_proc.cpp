@@ -51,7 +51,7 @@ void KeyDown(uint32_t vk) {
         return;
     }
     // While the console captures, the program does not see the key.
-    if (!capturing) SetInputWord(vk, 3);
+    if (!capturing) SetInputWord(vk, INPUT_PRESSED | INPUT_DOWN);
     if (IsConsoleAnyKey(vk) && hooks.consoleAnyKey) hooks.consoleAnyKey(vk);
 }
 
@@ -75,7 +75,7 @@ void ButtonDown(int32_t button, LParam lParam) {
     const int32_t x = TruncateToInt32(LogicalMouseX(LowWord(lParam)));
     const int32_t y = TruncateToInt32(LogicalMouseY(HighWord(lParam)));
     SendProgramEvent(EVENT_MOUSE_DOWN, x, y, button);
-    SetInputWord(static_cast<uint32_t>(button), 3);
+    SetInputWord(static_cast<uint32_t>(button), INPUT_PRESSED | INPUT_DOWN);
 }
 
 void Activate(WParam wParam) {

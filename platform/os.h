@@ -99,10 +99,13 @@ void CatchStopSignals();
 void ReleaseStopSignals();
 bool TakeStopSignal();  // true once per signal that came
 
+// The one processor check: the renderer and presentation both pick their
+// vector paths from it.
 struct CpuFeatures {
     int processorType = 586;  // 386 and 486 mean no MMX
     bool mmx = false;
     bool sse2 = false;
+    bool ssse3 = false;
     bool avx2 = false;        // only when the OS saves the wide registers
 };
 const CpuFeatures& GetCpuFeatures();

@@ -24,6 +24,7 @@ CpuFeatures DetectCpu() {
     f.processorType = family <= 3 ? 386 : family == 4 ? 486 : 586;
     f.mmx = (d & (1u << 23)) != 0;
     f.sse2 = (d & (1u << 26)) != 0;
+    f.ssse3 = (c & (1u << 9)) != 0;
     const bool osxsave = (c & (1u << 27)) != 0;
     const bool avx = (c & (1u << 28)) != 0;
     bool ymmSaved = false;
