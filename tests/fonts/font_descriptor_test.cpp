@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cache/cache.h"
 #include "cache/fonts.h"
 #include "cache/storage.h"
 #include "render/render.h"
@@ -85,6 +86,25 @@ TEST_F(FontDescriptor, MarkersAt0_6_10CutTwoGlyphsAndStop) {
     EXPECT_EQ(owned.font.description, nullptr);
     for (int i = 0; i < 256; ++i) EXPECT_EQ(owned.font.charMap[i], i);
     EXPECT_EQ(tool_.outstanding(), 0);  // the image went back
+}
+
+// Glyphs copy the picture: they count against the cache's pixel budget, and
+// give their bytes back when the font is cleared.
+TEST_F(FontDescriptor, GlyphsCountAgainstThePixelBudget) {
+    ResetPixelBytesHeld();
+    SetPixelBudgetBytes(100);  // glyph 32 takes 5 x 4 x 4 = 80 bytes, glyph 33 48
+    tool_.Add("glyphs.png", MarkedImage(14, 4, {0, 6, 10, 11}));
+    {
+        OwnedFont owned("font.txt");
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(Read(&owned.font, "glyphs.png\n32\n33\n"));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "(no pixels for surface) (something failed) ");
+        ExpectCut(owned.font.glyphs[32], 1, 5, 4);
+        EXPECT_EQ(owned.font.glyphs[33].surface.pixels, nullptr);
+        EXPECT_EQ(PixelBytesHeld(), 80u);
+    }
+    EXPECT_EQ(PixelBytesHeld(), 0u);
+    SetPixelBudgetBytes(kDefaultPixelBudgetBytes);
 }
 
 TEST_F(FontDescriptor, SingleMarkerDefinesNoGlyphAndSucceeds) {

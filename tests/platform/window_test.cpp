@@ -1,5 +1,7 @@
 // Window classes, creation and destruction, the default procedure,
 // activation and the client area.
+#include <climits>
+
 #include "platform_fixture.h"
 
 namespace zyn::plat::test {
@@ -148,6 +150,24 @@ TEST_F(Windows, FramedStyleHasAFramePopupHasNone) {
     EXPECT_EQ(framed.top, -GetSystemMetrics(SM_CYFRAME) - GetSystemMetrics(SM_CYCAPTION));
     EXPECT_EQ(popup.left, 0);
     EXPECT_EQ(popup.bottom, 100);
+}
+
+// Sizes near the limits of an int: the frame sums saturate instead of
+// overflowing (the undefined-behaviour sanitizer would stop the run).
+TEST_F(Windows, GeometryNearTheIntLimitsSaturates) {
+    const uint32_t framed = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    Window w = CreateWindow("TestClass", "x", framed, CW_USEDEFAULT, CW_USEDEFAULT, INT_MAX, INT_MAX);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(MoveWindow(w, 100, 100, INT_MAX, INT_MAX, false));
+    WinRect grown{0, 0, INT_MAX, INT_MAX};
+    ASSERT_TRUE(AdjustWindowRectEx(&grown, framed, true, 0));
+    EXPECT_EQ(grown.right, INT_MAX);
+    EXPECT_EQ(grown.bottom, INT_MAX);
+    WinRect low{INT_MIN, INT_MIN, 0, 0};
+    ASSERT_TRUE(AdjustWindowRectEx(&low, framed, true, 0));
+    EXPECT_EQ(low.left, INT_MIN);
+    EXPECT_EQ(low.top, INT_MIN);
+    DestroyWindow(w);
 }
 
 TEST_F(Windows, MoveSendsMoveAndSize) {
