@@ -25,6 +25,7 @@ std::unique_ptr<Driver> CreateHeadlessDriver();
 std::unique_ptr<Driver> CreateSdlDriver();  // null when built without SDL
 
 const char* const kBackendNames = "headless|sdl";
+const char* const kBackendHelp = "the backend (default: sdl where a display answers, else headless)";
 const bool kHasHeadlessBackend = true;
 
 bool IsBackendName(const std::string& name) { return name == "headless" || name == "sdl"; }

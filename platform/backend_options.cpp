@@ -20,7 +20,7 @@ struct OptionInfo {
     bool headless = false;  // only the in-memory backend reads it
 };
 constexpr OptionInfo kOptions[] = {
-    {"platform", nullptr, "the backend (default: sdl where a display answers, else headless)"},
+    {"platform", nullptr, nullptr},
     {"frames", "N", "close the window after N frames, so the run ends by itself"},
     {"vsync", nullptr, "present in step with the display's refresh (sdl; else as fast as frames run)"},
     {"virtual-clock", "MS", "a virtual clock moving MS per frame: same game and input, same frames"},
@@ -145,9 +145,10 @@ std::string BackendOptionsHelp() {
     for (const OptionInfo& o : kOptions) {
         if (o.headless && !kHasHeadlessBackend) continue;
         const char* value = std::strcmp(o.name, "platform") == 0 ? kBackendNames : o.value;
+        const char* help = o.help ? o.help : kBackendHelp;
         std::string left = std::string("  --") + o.name + (value ? std::string(" ") + value : "");
         if (left.size() < 30) left.resize(30, ' ');
-        text += left + " " + o.help + "\n";
+        text += left + " " + help + "\n";
     }
     return text;
 }

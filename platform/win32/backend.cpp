@@ -16,6 +16,7 @@
 namespace zyn::plat {
 
 const char* const kBackendNames = "win32";
+const char* const kBackendHelp = "the backend: the system's own windows, DirectDraw and DirectSound";
 const bool kHasHeadlessBackend = false;
 
 bool IsBackendName(const std::string& name) { return name == "win32"; }
