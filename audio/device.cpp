@@ -179,6 +179,10 @@ bool SOMX_InitAudio(int32_t rate, int32_t channelCount, int32_t noFeedingThread)
         }
     }
 
+    // The keep-alive buffer before the thread: a start that fails leaves
+    // no thread running behind a host that then never shuts the mixer down.
+    if (!StartKeepAlive()) return false;
+
     if (!mixer.noFeedingThread) {
         // Set before the start, so that a shutdown right after it waits.
         mixer.threadRunning = true;
@@ -188,8 +192,6 @@ bool SOMX_InitAudio(int32_t rate, int32_t channelCount, int32_t noFeedingThread)
             MixerLog("SOMX could not start the feeding thread\n");
         }
     }
-
-    if (!StartKeepAlive()) return false;
     mixer.active = true;
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include <zynor/audio.h>
 
+#include "audio/interface.h"
 #include "platform/os.h"
 #include "platform/sound.h"
 
@@ -132,8 +133,6 @@ bool OpenStream(Channel* channel);
 void CloseStream(Channel* channel);
 
 // ---- the table's slots ----
-
-const AudioInterface* GetAudioInterface();  // filled on first ask
 
 bool SOMX_InitAudio(int32_t rate, int32_t channelCount, int32_t noFeedingThread);
 void SOMX_ShutdownAudio();
