@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"codeAfterNth", "buffer@2=0x88780064", "buffer2=0x88780064"},
                       FailCase{"secondLock", "lock=0x88780096@2", "lock2=0x88780096"},
                       FailCase{"fifthBufferNeverCame", "buffer@5", "ok"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SoundOptions, BadFailuresAreReported) {
     BackendOptions o;

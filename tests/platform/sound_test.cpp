@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Sound, Gains,
                                            GainCase{"hardRight", 0, 10000}, GainCase{"rightAndQuieter", -300, 2000},
                                            GainCase{"leftAndQuiet", -2000, -500},
                                            GainCase{"attenuationsAddToSilence", -5000, 5000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct RateCase {
     const char* name;
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Sound, Resampling,
                                            RateCase{"stereo", 2, 37800, 44100},
                                            RateCase{"stereoTo22050", 2, 44100, 22050},
                                            RateCase{"stereoTo48000", 2, 11025, 48000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SoundTest, HowTheOutputIsPulledChangesNoBit) {
     // A long run at an awkward ratio, pulled in one piece and in ragged pieces.
@@ -384,7 +384,7 @@ TEST_P(Codes, BadCallsGetTheirResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, Codes, ::testing::ValuesIn(kCodes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SoundTest, DeviceNeedsItsLevelBeforeBuffersAndFormat) {
     ASSERT_EQ(DirectSoundCreate(&device_), DS_OK);
