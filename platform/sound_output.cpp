@@ -124,7 +124,7 @@ void AdvanceSoundClock() {
     std::unique_lock<std::mutex> hold(output.clockLock, std::try_to_lock);
     if (!hold.owns_lock() || output.kind != SoundOutput::Clock) return;
     const uint32_t rate = SoundOutputRate();
-    const uint32_t elapsedMs = TickMs() - output.clockStartMs;
+    const uint32_t elapsedMs = PeekTickMs() - output.clockStartMs;
     const uint64_t due = static_cast<uint64_t>(rate) * elapsedMs / 1000;
     const uint32_t chunk = MixChunkFrames(rate);
     while (output.clockFrames < due) {
@@ -141,7 +141,7 @@ SoundOutput OpenOutput(uint32_t rate) {
     const SoundOutput kind = output.driver ? output.driver->OpenSoundOutput(rate) : SoundOutput::Clock;
     std::lock_guard<std::mutex> hold(output.clockLock);
     output.kind = kind;
-    output.clockStartMs = TickMs();
+    output.clockStartMs = PeekTickMs();
     output.clockFrames = 0;
     output.heard = kind == SoundOutput::Clock ? output.driver : nullptr;
     if (kind == SoundOutput::None) output.rate.store(0, std::memory_order_release);

@@ -77,8 +77,8 @@ TEST(HostStartup, HostTableIsVersionTwoWithReservedSlotNull) {
     GameFolder game(kGame);
     HostRun run = RunHost(kExe, game, "ZT_QUIT_AFTER=1");
     EXPECT_TRUE(Contains(run.out, "test: host version 2 slot60 null\n")) << run.out;
-    // No mixer is running: the audio table is not available in any letter case.
-    EXPECT_TRUE(Contains(run.out, "test: query 0 0\n")) << run.out;
+    // The mixer's table, asked for by its exact module key only.
+    EXPECT_TRUE(Contains(run.out, "test: query 1 0\n")) << run.out;
 }
 
 enum class Library { Test, NoExport, Missing, Text, Undefined };
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr},
         FailureCase{"null_interface", Library::Test, "ZT_NULL_INTERFACE=1", "<= [FATAL] ProgImp Library, ZP_GetInterface failed.",
                     nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // zynor copied away from image_tool.so: neither the game folder nor the
 // executable's folder holds the plug-in.
