@@ -82,6 +82,7 @@ struct MixerState {
 
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> threadRunning{false};
+    std::atomic<bool> threadGreeted{false};  // the thread has logged its first line
     std::atomic<bool> updateBusy{false};
     uint32_t lastUpdateMs = 0;           // SOMX_Update's clock reading
     bool lastUpdateTaken = false;

@@ -85,16 +85,11 @@ TEST_F(MixerTest, InitAudioLogsEachFailingCallAndReturnsItsResult) {
 
 TEST_F(MixerTest, ThreadLinesComeInOrderAroundTheShutdown) {
     ASSERT_TRUE(SOMX_InitAudio(22050, 8, 0));
+    // The start returns once the thread has said so; the shutdown once it ended.
+    EXPECT_EQ(TakeLines().back(), "SOMX spawned feeding thread\n");
     SOMX_ShutdownAudio();
-    std::vector<std::string> lines = TakeLines();
-    const std::vector<std::string> expected = {"SOMX_InitAudio ()\n", "SOMX_ShutdownAudio ()\n",
-                                               "SOMX_ShutdownAudio ()\n"};
-    EXPECT_EQ(CallerLines(lines), expected);
-    // The thread starts after the clearing shutdown and has ended before
-    // the last one returns.
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(std::count(lines.begin() + 2, lines.end() - 1, "SOMX spawned feeding thread\n"), 1);
-    EXPECT_EQ(lines.back(), "SOMX killed feeding thread\n");
+    const std::vector<std::string> expected = {"SOMX_ShutdownAudio ()\n", "SOMX killed feeding thread\n"};
+    EXPECT_EQ(TakeLines(), expected);
     EXPECT_FALSE(Mixer().threadRunning);
 }
 
