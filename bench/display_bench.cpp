@@ -24,6 +24,7 @@
 #include "display/display.h"
 #include "display/pixel_convert.h"
 #include "host/host_interface.h"
+#include "host/window_proc.h"
 #include "platform/backend.h"
 #include "platform/display_system.h"
 #include "render/render.h"
@@ -43,7 +44,7 @@ Frame MakeFrame(int32_t width, int32_t height) {
             std::vector<uint8_t>(static_cast<size_t>(width) * height * 4),
             std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
     std::mt19937 rng(7);
-    for (uint32_t& p : f.pixels) p = rng();
+    for (uint32_t& p : f.pixels) p = static_cast<uint32_t>(rng());
     return f;
 }
 
@@ -156,7 +157,7 @@ void EnsureDisplay(const Frame& f, int32_t bpp) {
     host.videoHeight = f.height;
     host.videoBpp = bpp;
     host.windowed = 0;
-    if (!zyn::InitVideo()) std::abort();
+    if (!zyn::InitVideo(zyn::GetHostCore().table, zyn::HostWindowSetup())) std::abort();
     std::memcpy(zyn::GetFrameBuffer()->pixels, f.pixels.data(), f.pixels.size() * 4);
     width = f.width;
     height = f.height;
@@ -165,7 +166,7 @@ void EnsureDisplay(const Frame& f, int32_t bpp) {
 
 void Present(Frame& f, int32_t bpp) {
     EnsureDisplay(f, bpp);
-    zyn::PresentFrame();
+    zyn::PresentFrame(zyn::GetHostCore().table);
 }
 
 // What reached the screen, for the comparison of bytes (the pitch has no padding here).

@@ -31,6 +31,8 @@ constexpr OptionInfo kOptions[] = {
     {"pitch-pad", "BYTES", "headless: bytes added to every surface row", true},
     {"capture", "FRAMES", "headless: frames written as PNG: all, last or 1,5,10-20", true},
     {"capture-dir", "DIR", "headless: where the pictures go (default: capture)", true},
+    {"sound-fail", "LIST", "headless: sound driver calls that fail, CALL[=CODE][@NTH],... or nodevice", true},
+    {"audio-capture", "FILE", "headless: what was heard, written as a WAV file", true},
     {"script", "FILE", "headless: the input script, from a file", true},
     {"input", "TEXT", "headless: the input script inline, items separated by ';'", true},
 };

@@ -40,6 +40,11 @@ uint32_t TickMs() {
     return now;
 }
 
+uint32_t PeekTickMs() {
+    if (!virtualClock.running.load(std::memory_order_acquire)) return RealTickMs();
+    return virtualClock.nowMs.load(std::memory_order_acquire);
+}
+
 void SleepMs(uint32_t ms) {
     if (virtualClock.running.load(std::memory_order_acquire) && OnOwnerThread()) {
         AdvanceVirtualClock(ms);

@@ -17,13 +17,13 @@ jobs=$(nproc)
 # The tools run here: the resource art, the font baker and the demo's pictures.
 tools=$build/tools-linux
 cmake -S "$root" -B "$tools" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYNOR_TESTS=OFF -DZYNOR_BENCH=OFF >/dev/null
-cmake --build "$tools" -j"$jobs" --target zynor-resource-art zynor_demo_assets zynor_demo_fonts >/dev/null
+cmake --build "$tools" -j"$jobs" --target zynor-resource-art zynor_demo_assets >/dev/null
 
 cross=$build/cross
 cmake -S "$root" -B "$cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" \
   -DZYNOR_WINDOWS_PREFIX="$build/libs/prefix" -DZYNOR_RESOURCE_ART="$tools/tools/zynor-resource-art" \
-  -DZYNOR_TESTS=OFF -DZYNOR_BENCH=OFF >/dev/null
+  -DZYNOR_TESTS=OFF -DZYNOR_BENCH=OFF -DZYNOR_WERROR=ON >/dev/null
 cmake --build "$cross" -j"$jobs"
 
 out=$build/zynor-windows

@@ -189,4 +189,6 @@ int GetDesktopDepth() {
     return depth;
 }
 
+Window GetDesktopWindow() { return FromHwnd(::GetDesktopWindow()); }
+
 }  // namespace zyn::plat

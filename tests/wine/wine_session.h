@@ -32,7 +32,11 @@ public:
         const std::string reg = Path() + "/settings.reg";
         std::ofstream(reg) << "REGEDIT4\n\n"
                               "[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n\"Managed\"=\"N\"\n\n"
-                              "[HKEY_CURRENT_USER\\Software\\Wine\\Direct3D]\n\"renderer\"=\"gdi\"\n";
+                              "[HKEY_CURRENT_USER\\Software\\Wine\\Direct3D]\n\"renderer\"=\"gdi\"\n\n" +
+                                  NoAudio();
+        // ALSA's null device, for runs given HOME=Home() and AlsaAudio().
+        std::filesystem::create_directories(Home());
+        std::ofstream(Home() + "/.asoundrc") << "pcm.!default { type null }\n";
         if (X11Run(Env() + " wineboot -i >/dev/null 2>&1 && " + Env() + " wine regedit '" + reg +
                    "' >/dev/null 2>&1 && " + Env() + " wineserver -w") != 0)
             return;
@@ -52,6 +56,10 @@ public:
         static std::string path;
         return path;
     }
+    // Sound driver settings: none at all (the prefix starts so), or ALSA.
+    static std::string NoAudio() { return "[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n\"Audio\"=\"\"\n"; }
+    static std::string AlsaAudio() { return "[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n\"Audio\"=\"alsa\"\n"; }
+    static std::string Home() { return Path() + "/home"; }
     // The environment every Wine command of the run gets.
     static std::string Vars() { return "WINEPREFIX='" + Path() + "' WINEARCH=win32 WINEDEBUG=-all"; }
     static std::string Env() { return "env " + Vars(); }
@@ -84,13 +92,20 @@ private:
     std::filesystem::path path_;
 };
 
-// `env`: more VAR=value words; `launcher`: what runs zynor.exe (e.g. a
+// Runs `program` (a Windows program in `folder`) under Wine there, its
+// output lines without their "\r". `env`: more VAR=value words.
+inline std::unique_ptr<ChildProcess> RunWine(const std::filesystem::path& folder, const std::string& program,
+                                             const std::string& env = "") {
+    return std::make_unique<ChildProcess>("env -C '" + folder.string() + "' " + WinePrefix::Vars() + " " + env +
+                                              " wine " + program,
+                                          false, true);
+}
+
+// The host on the game folder; `launcher`: what runs zynor.exe (e.g. a
 // virtual desktop, "explorer /desktop=NAME,640x480").
 inline std::unique_ptr<ChildProcess> RunWineHost(const WineGameFolder& game, const std::string& options,
                                                  const std::string& env = "", const std::string& launcher = "") {
-    return std::make_unique<ChildProcess>("env -C '" + game.path().string() + "' " + WinePrefix::Vars() + " " + env +
-                                          " wine " + launcher + " zynor.exe " + options + " .",
-                                          false, true);
+    return RunWine(game.path(), launcher + " zynor.exe " + options + " .", env);
 }
 
 }  // namespace zyn::test

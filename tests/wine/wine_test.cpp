@@ -81,6 +81,10 @@ TEST_F(Wine, StartUpAndShutdownLogEveryStepInOrder) {
         "> [OK] DirectX5+ is installed.",
         "..caching bitmap 'ZYN_FRAME_BUFFER' failed: bad or unfound file",
         "> audio init",
+        "SOMX_InitAudio ()",
+        "SOMX_ShutdownAudio ()",
+        // The system's answer without any sound driver (not DSERR_NODRIVER).
+        "SOMX DirectSound error: 'DirectSoundCreate: Invalid parameter'",
         "-Sound Init Error: audio not enabled.",
         "=> Prog init",
         "> prog version 1.00",
@@ -124,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The frame limit closes the window as a user would.
         Ending{"FrameLimit", "--frames 12", "", 0, "game: shutdown after 12 frames"},
         Ending{"FrameLimitFromEnvironment", "", "ZYNOR_FRAMES=9", 0, "game: shutdown after 9 frames"}),
-    [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Ending>& p) { return std::string(p.param.name); });
 
 TEST_F(Wine, WindowShowsTheFrameAndTakesKeysAndAClick) {
     auto host = RunWineHost(game_, "");
@@ -172,6 +176,34 @@ TEST_F(Wine, MissingPluginIsLoggedAndShownInTheSystemsBox) {
     EXPECT_EQ(host->Wait(0), -1) << "the box waits for its OK";
     X11Run("xdotool key --window " + box.id + " Return");
     EXPECT_EQ(host->Wait(kEndMs), 1) << host->Dump();
+}
+
+// The sound driver on the system's DirectSound, on ALSA's null device: the
+// ring plays, its play cursor moves and the write cursor runs ahead of it;
+// the host then starts its audio. Without any driver the system answers
+// DirectSoundCreate with an invalid parameter and the host runs silent.
+TEST_F(Wine, SoundPlaysOnANullDeviceAndIsOffWithoutOne) {
+    const std::filesystem::path tests = WindowsBuild() / "tests";
+    const std::string home = "HOME='" + WinePrefix::Home() + "'";
+    ASSERT_TRUE(WinePrefix::Import(WinePrefix::AlsaAudio()));
+    {
+        auto probe = RunWine(tests, "sound_probe.exe", home);
+        EXPECT_EQ(probe->Wait(kEndMs), 0) << probe->Dump();
+        const std::vector<std::string> lines = probe->Lines();
+        for (const char* line : {"probe: DirectSoundCreate 0x00000000", "probe: locked 176400 bytes",
+                                 "probe: stopped at 0", "probe: status 0x5", "probe: play cursor advanced yes",
+                                 "probe: write cursor ahead yes", "probe: stopped status 0x0", "probe: done"}) {
+            EXPECT_TRUE(Has(lines, line)) << line << "\n" << probe->Dump();
+        }
+        auto host = RunWineHost(game_, "", home + " WINE_GAME_QUIT_AFTER=5");
+        EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
+        EXPECT_TRUE(Has(host->Lines(), "-Initialized 44100Hz DirectSound 16-bit stereo output with 8 channels."))
+            << host->Dump();
+    }
+    ASSERT_TRUE(WinePrefix::Import(WinePrefix::NoAudio()));
+    auto probe = RunWine(tests, "sound_probe.exe");
+    EXPECT_EQ(probe->Wait(kEndMs), 0) << probe->Dump();
+    EXPECT_TRUE(Has(probe->Lines(), "probe: DirectSoundCreate 0x80070057")) << probe->Dump();
 }
 
 }  // namespace
