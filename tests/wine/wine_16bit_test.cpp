@@ -27,8 +27,9 @@ TEST(Wine16, FullScreenDegradesTo16BitsAndShowsTheFrame) {
     EXPECT_EQ(AwaitScreenPixel(480, 120, "0,255,0"), "0,255,0") << host->Dump();
     EXPECT_EQ(AwaitScreenPixel(160, 360, "0,0,255"), "0,0,255") << host->Dump();
     EXPECT_EQ(AwaitScreenPixel(639, 479, "255,255,255"), "255,255,255") << host->Dump();
-    X11Run("xdotool key q");
+    X11Run("xdotool keydown q");
     EXPECT_TRUE(host->WaitFor("game: Q pressed, quitting", 60000)) << host->Dump();
+    X11Run("xdotool keyup q");
     EXPECT_EQ(host->Wait(60000), 0) << host->Dump();
 }
 

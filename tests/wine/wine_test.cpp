@@ -56,10 +56,12 @@ protected:
         }
     }
 
-    // Types a key and waits for the game to say it saw it.
+    // Presses a key and holds it until the game says it saw it: a press and
+    // release taken in one pass of the message loop leave no state word.
     void Key(const char* key, const std::string& seen, ChildProcess& host) {
-        X11Run(std::string("xdotool key ") + key);
+        X11Run(std::string("xdotool keydown ") + key);
         EXPECT_TRUE(host.WaitFor(seen, kStartMs)) << key << "\n" << host.Dump();
+        X11Run(std::string("xdotool keyup ") + key);
     }
 };
 
