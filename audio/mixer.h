@@ -119,6 +119,8 @@ void ReportDsError(const char* operation, plat::SoundResult code);
 // The text ReportDsError logs for a code.
 const char* DsErrorText(plat::SoundResult code);
 void FreeAllSamples();
+// The feeding thread's body: SOMX_Update every 52 ms until a stop is requested.
+void FeedingThread();
 
 // ---- channels and refill (their own files) ----
 
