@@ -20,7 +20,7 @@
 #include "audio/mixer.h"
 #include "platform/os.h"
 #include "platform/sound_system.h"
-#include "tests/audio/sound_files.h"
+#include "tests/audio/test_sounds.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string Folder() {
 }
 
 std::vector<uint8_t> StreamBytes() {
-    static std::vector<uint8_t> bytes = test::OggBytes(test::Tone(kRate * 3, 2, kRate, 440.0, 8000), 2, kRate);
+    static std::vector<uint8_t> bytes = test::OggBytes(test::Tone(kRate * 3, 2, kRate, 440.0), 2, kRate);
     return bytes;
 }
 
@@ -52,12 +52,12 @@ void StartChannels(bool streams) {
     std::vector<Sample*> mono;
     for (int i = 0; i < 8; ++i) {
         const std::string name = Folder() + "/mono" + std::to_string(i) + ".wav";
-        test::WriteFileBytes(name, test::WavBytes(test::Tone(kRate * 3, 1, kRate, 200.0 + 50 * i, 6000), 1, kRate));
+        test::WriteFileBytes(name, test::WavBytes(test::Tone(kRate * 3, 1, kRate, 200.0 + 50 * i), 1, kRate));
         mono.push_back(SOMX_LoadSample(name.c_str(), 4));
     }
     const std::string wide = Folder() + (streams ? "/wide.ogg" : "/wide.wav");
     test::WriteFileBytes(wide, streams ? StreamBytes()
-                                       : test::WavBytes(test::Tone(kRate * 3, 2, kRate, 440.0, 8000), 2, kRate));
+                                       : test::WavBytes(test::Tone(kRate * 3, 2, kRate, 440.0), 2, kRate));
     Sample* stereo = SOMX_LoadSample(wide.c_str(), streams ? 1 : 4);
     for (int i = 0; i < 60; ++i)
         if (!SOMX_Play(mono[i % 8], 0.5f, 0.0f, 1)) std::abort();

@@ -10,7 +10,7 @@ namespace {
 
 using ChannelsTest = PlaybackTest;
 
-std::vector<int16_t> Second(int32_t channels) { return Tone(kRate, channels, kRate, 440.0, 8000); }
+std::vector<int16_t> Second(int32_t channels) { return Tone(kRate, channels, kRate, 440.0); }
 
 TEST_F(ChannelsTest, EightInstancesPlayAndTheNinthReturnsZero) {
     Sample* s = Wav("beep.wav", Second(1), 1);
@@ -137,7 +137,7 @@ TEST_F(ChannelsTest, KeepAliveStopsWithTheFirstChannelAndStartsAfterTheLast) {
 TEST_F(ChannelsTest, LoopingSwitchedOffAfterTwoAndAHalfPassesFinishesThePass) {
     const int32_t frames = kRate * 2 / 5;
     const int64_t passBytes = frames * 2;
-    Sample* s = Wav("loop.wav", Tone(frames, 1, kRate, 300.0, 8000), 1);
+    Sample* s = Wav("loop.wav", Tone(frames, 1, kRate, 300.0), 1);
     const int32_t id = SOMX_Play(s, 1.0f, 0.0f, 1);
     EXPECT_EQ(SOMX_GetLooping(id), 1);
     while (ChannelOf(id)->played < passBytes * 5 / 2) Step();
@@ -164,7 +164,7 @@ TEST_F(ChannelsTest, LoopingSwitchedOffAfterTwoAndAHalfPassesFinishesThePass) {
 }
 
 TEST_F(ChannelsTest, LoopingSwitchedOnPlaysEndlessly) {
-    Sample* s = Wav("short.wav", Tone(kRate / 10, 1, kRate, 300.0, 8000), 1);
+    Sample* s = Wav("short.wav", Tone(kRate / 10, 1, kRate, 300.0), 1);
     const int32_t id = SOMX_Play(s, 1.0f, 0.0f, 0);
     EXPECT_EQ(SOMX_SetLooping(id, 5), 1);
     EXPECT_EQ(ChannelOf(id)->remaining, -1);
@@ -222,7 +222,7 @@ class FirstUpdate : public PlaybackTest {
 // The first pass takes the time base and finds no time passed: a sound
 // that ended long ago is finished only by the next pass.
 TEST_F(FirstUpdate, FindsNoTimePassedAndDoesNothing) {
-    const int32_t id = SOMX_Play(Wav("tick.wav", Tone(kRate / 20, 1, kRate, 300.0, 8000), 1), 1.0f, 0.0f, 0);
+    const int32_t id = SOMX_Play(Wav("tick.wav", Tone(kRate / 20, 1, kRate, 300.0), 1), 1.0f, 0.0f, 0);
     plat::AdvanceVirtualClock(500);
     plat::AdvanceSoundClock();
     SOMX_Update();

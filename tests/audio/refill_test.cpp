@@ -94,7 +94,7 @@ TEST_F(RefillTest, WriteCursorInsideTheHalfWritesNothing) {
 }
 
 TEST_F(RefillTest, StreamDecodesIntoTheRingAndFinishesAfterItsLength) {
-    const std::vector<int16_t> tone = Tone(kRate * 3 / 2, 1, kRate, 523.0, 9000);
+    const std::vector<int16_t> tone = Tone(kRate * 3 / 2, 1, kRate, 523.0);
     Sample* s = Ogg("tune.ogg", tone, 1);
     ASSERT_EQ(s->kind, SAMPLE_STREAM);
     const std::vector<int16_t> decoded = Decode("tune.ogg");
@@ -115,7 +115,7 @@ TEST_F(RefillTest, StreamDecodesIntoTheRingAndFinishesAfterItsLength) {
 }
 
 TEST_F(RefillTest, LoopingStreamRewindsInsideOneHalf) {
-    Sample* s = Ogg("beat.ogg", Tone(kRate / 4, 1, kRate, 700.0, 9000), 1);
+    Sample* s = Ogg("beat.ogg", Tone(kRate / 4, 1, kRate, 700.0), 1);
     const std::vector<int16_t> decoded = Decode("beat.ogg");
     const int32_t id = SOMX_Play(s, 1.0f, 0.0f, 1);
     RecordChannel(id);
@@ -128,7 +128,7 @@ TEST_F(RefillTest, LoopingStreamRewindsInsideOneHalf) {
 // The sample's bytes changed after loading: the decoder cannot open them,
 // so the channel is silent for the sound's length and then finishes.
 TEST_F(RefillTest, StreamThatCannotBeOpenedPlaysSilence) {
-    Sample* s = Ogg("broken.ogg", Tone(kRate / 2, 1, kRate, 700.0, 9000), 1);
+    Sample* s = Ogg("broken.ogg", Tone(kRate / 2, 1, kRate, 700.0), 1);
     std::fill(s->data, s->data + s->length, uint8_t{0x5A});
     const int32_t id = SOMX_Play(s, 1.0f, 0.0f, 0);
     EXPECT_EQ(CountLines("cb: Input does not appear to be an Ogg bitstream.\n"), 1);
@@ -142,7 +142,7 @@ TEST_F(RefillTest, StreamThatCannotBeOpenedPlaysSilence) {
 // Only the front of the file is left: the decoder seeks to the end and
 // back inside what remains and decodes what it can, never past it.
 TEST_F(RefillTest, TruncatedStreamDecodesWhatIsThere) {
-    Sample* s = Ogg("cut.ogg", Tone(kRate * 2, 1, kRate, 700.0, 9000), 1);
+    Sample* s = Ogg("cut.ogg", Tone(kRate * 2, 1, kRate, 700.0), 1);
     s->length /= 3;
     const int32_t id = SOMX_Play(s, 1.0f, 0.0f, 1);
     ASSERT_NE(id, 0);

@@ -57,7 +57,7 @@ TEST_F(SegmentsTest, SegmentEndingWithAHalfIsFollowedAtOnce) {
 
 TEST_F(SegmentsTest, StreamAndPcmSegmentsJoin) {
     const std::vector<int16_t> pcm = Ramp(kRate / 3, 1, 50);
-    Sample* stream = Ogg("T.ogg", Tone(kRate * 2 / 5, 1, kRate, 600.0, 9000), 1);
+    Sample* stream = Ogg("T.ogg", Tone(kRate * 2 / 5, 1, kRate, 600.0), 1);
     ASSERT_EQ(stream->kind, SAMPLE_STREAM);
     std::vector<int16_t> decoded(static_cast<size_t>(stream->decodedLength / 2));
     {

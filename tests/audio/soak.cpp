@@ -13,7 +13,7 @@
 #include "audio/mixer.h"
 #include "platform/os.h"
 #include "platform/sound_system.h"
-#include "tests/audio/sound_files.h"
+#include "tests/audio/test_sounds.h"
 
 namespace zyn::test {
 
@@ -81,17 +81,17 @@ Sounds MakeSounds() {
     const double seconds[] = {0.05, 0.12, 0.3, 0.7, 1.1, 1.6};
     for (int i = 0; i < 6; ++i)
         s.effects.push_back(MakeWav("fx" + std::to_string(i) + ".wav",
-                                    Tone(static_cast<int32_t>(kRate * seconds[i]), 1, kRate, 300.0 + 110 * i, 7000), 1));
-    s.effects.push_back(MakeStream("fx.ogg", Tone(kRate * 9 / 10, 1, kRate, 880.0, 7000), 1));
-    s.wide.push_back(MakeWav("wide.wav", Tone(kRate * 8 / 10, 2, kRate, 520.0, 7000), 2));
-    s.wide.push_back(MakeStream("wide.ogg", Tone(kRate * 2, 2, kRate, 660.0, 7000), 2));
+                                    Tone(static_cast<int32_t>(kRate * seconds[i]), 1, kRate, 300.0 + 110 * i), 1));
+    s.effects.push_back(MakeStream("fx.ogg", Tone(kRate * 9 / 10, 1, kRate, 880.0), 1));
+    s.wide.push_back(MakeWav("wide.wav", Tone(kRate * 8 / 10, 2, kRate, 520.0), 2));
+    s.wide.push_back(MakeStream("wide.ogg", Tone(kRate * 2, 2, kRate, 660.0), 2));
     Sample* a0 = MakeWav("a0.wav", Ramp(kRate * 17 / 10, 1, 1), 1);
-    Sample* a1 = MakeStream("a1.ogg", Tone(kRate * 12 / 10, 1, kRate, 440.0, 7000), 1);
+    Sample* a1 = MakeStream("a1.ogg", Tone(kRate * 12 / 10, 1, kRate, 440.0), 1);
     Sample* b0 = MakeWav("b0.wav", Ramp(kRate * 9 / 10, 1, 3000), 1);
     Sample* b1 = MakeWav("b1.wav", Ramp(kRate * 21 / 10, 1, 9000), 1);
     s.lists[0] = MakeList("musicA", {a0, a1});
     s.lists[1] = MakeList("musicB", {b0, b1});
-    s.loop = MakeWav("loop.wav", Tone(kRate * 13 / 10, 2, kRate, 220.0, 5000), 2);
+    s.loop = MakeWav("loop.wav", Tone(kRate * 13 / 10, 2, kRate, 220.0), 2);
     return s;
 }
 

@@ -20,7 +20,7 @@ class VolumeCurveTest : public PlaybackTest, public ::testing::WithParamInterfac
 
 TEST_P(VolumeCurveTest, SendsTheCurvesAttenuationAndStoresTheVolumeAsGiven) {
     const CurveCase c = GetParam();
-    const int32_t id = SOMX_Play(Wav("a.wav", Tone(kRate, 1, kRate, 440.0, 8000), 1), 0.3f, 0.0f, 0);
+    const int32_t id = SOMX_Play(Wav("a.wav", Tone(kRate, 1, kRate, 440.0), 1), 0.3f, 0.0f, 0);
     SOMX_SetVolume(id, c.volume);
     EXPECT_EQ(BufferVolume(id), c.attenuation);
     EXPECT_EQ(SOMX_GetVolume(id), c.volume);
@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Gains, VolumeCurveTest,
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(VolumeTest, PlayAppliesTheGivenVolumeAndPan) {
-    const int32_t id = SOMX_Play(Wav("a.wav", Tone(kRate, 1, kRate, 440.0, 8000), 1), 0.5f, -0.25f, 0);
+    const int32_t id = SOMX_Play(Wav("a.wav", Tone(kRate, 1, kRate, 440.0), 1), 0.5f, -0.25f, 0);
     EXPECT_EQ(BufferVolume(id), -1666);
     EXPECT_EQ(FindChannel(id)->buffer->pan.load(), -2500);
     EXPECT_EQ(FindChannel(id)->buffer->frequency.load(), static_cast<uint32_t>(kRate));
@@ -47,7 +47,7 @@ struct PanCase {
 };
 
 TEST_F(VolumeTest, PanIsClampedStoredAndSent) {
-    const int32_t id = SOMX_Play(Wav("a.wav", Tone(kRate, 1, kRate, 440.0, 8000), 1), 1.0f, 0.0f, 0);
+    const int32_t id = SOMX_Play(Wav("a.wav", Tone(kRate, 1, kRate, 440.0), 1), 1.0f, 0.0f, 0);
     for (const PanCase c : {PanCase{3.0f, 1.0f, 10000}, PanCase{-7.0f, -1.0f, -10000}, PanCase{0.33f, 0.33f, 3300}}) {
         SCOPED_TRACE(c.pan);
         SOMX_SetPan(id, c.pan);
@@ -62,7 +62,7 @@ struct PitchCase {
 };
 
 TEST_F(VolumeTest, PitchIsStoredAndTheFrequencyKeptInRange) {
-    const int32_t id = SOMX_Play(Wav("low.wav", Tone(22050, 1, 22050, 440.0, 8000), 1, 22050), 1.0f, 0.0f, 0);
+    const int32_t id = SOMX_Play(Wav("low.wav", Tone(22050, 1, 22050, 440.0), 1, 22050), 1.0f, 0.0f, 0);
     EXPECT_EQ(FindChannel(id)->buffer->frequency.load(), 22050u);
     for (const PitchCase c : {PitchCase{10.0f, 100000}, PitchCase{0.001f, 100}, PitchCase{1.5f, 33075},
                               PitchCase{1e30f, 100000}, PitchCase{-2.0f, 100}}) {
@@ -74,7 +74,7 @@ TEST_F(VolumeTest, PitchIsStoredAndTheFrequencyKeptInRange) {
 }
 
 TEST_F(VolumeTest, MasterVolumeIsClampedAndReachesEveryChannel) {
-    Sample* s = Wav("a.wav", Tone(kRate, 1, kRate, 440.0, 8000), 1);
+    Sample* s = Wav("a.wav", Tone(kRate, 1, kRate, 440.0), 1);
     const int32_t a = SOMX_Play(s, 1.0f, 0.0f, 0);
     const int32_t b = SOMX_Play(s, 0.5f, 0.0f, 0);
     SOMX_SetMasterVolume(-1.0f);
@@ -92,7 +92,7 @@ TEST_F(VolumeTest, MasterVolumeIsClampedAndReachesEveryChannel) {
 
 // From 0.001 at 1.0 per second, 20 passes of 52 ms reach one (19 do not).
 TEST_F(VolumeTest, FadeInReachesOneAndHoldsThePlainVolume) {
-    Sample* s = Wav("amb.wav", Tone(kRate, 1, kRate, 440.0, 8000), 1);
+    Sample* s = Wav("amb.wav", Tone(kRate, 1, kRate, 440.0), 1);
     const int32_t id = SOMX_Play(s, 0.5f, 0.0f, 1);
     {
         MixerGuard guard;
@@ -119,7 +119,7 @@ TEST_F(VolumeTest, FadeInReachesOneAndHoldsThePlainVolume) {
 }
 
 TEST_F(VolumeTest, FadeOutReachingZeroStopsTheChannel) {
-    Sample* s = Wav("amb.wav", Tone(kRate, 1, kRate, 440.0, 8000), 1);
+    Sample* s = Wav("amb.wav", Tone(kRate, 1, kRate, 440.0), 1);
     const int32_t id = SOMX_Play(s, 1.0f, 0.0f, 1);
     {
         MixerGuard guard;
