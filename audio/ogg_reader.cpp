@@ -42,6 +42,9 @@ void DecodeAll(OggVorbis_File& decoder, Sample& sample) {
     for (;;) {
         int bitstream = 0;
         const int64_t free = sample.length - produced;
+        // A stream holding more than its last page claims would fail every
+        // further read (no room for a frame) and log each failure.
+        if (free <= 0) break;
         const long got = ov_read(&decoder, reinterpret_cast<char*>(sample.data) + produced, static_cast<int>(free),
                                  0, 2, 1, &bitstream);
         if (got == 0) break;
@@ -68,8 +71,9 @@ ReadResult ReadOggSample(FILE* file, Sample& sample, int64_t fileBytes) {
     const vorbis_info* info = ov_info(&decoder, -1);
     const ogg_int64_t frames = ov_pcm_total(&decoder, -1);
     const int32_t channels = info ? info->channels : 0;
-    // Checked before the multiplication, which could pass 64 bits otherwise.
-    const int64_t decodedBytes = frames >= 0 && frames <= INT32_MAX ? frames * 16 / 8 * channels : INT64_MAX;
+    // Saturates instead of passing 64 bits; the bounds below refuse it.
+    const int64_t frameBytes = int64_t{16} / 8 * (channels > 0 ? channels : 1);
+    const int64_t decodedBytes = frames > INT64_MAX / frameBytes ? INT64_MAX : frames * frameBytes;
     if (!info || channels < 1 || info->rate < 1) {
         MixerLog(" Ogg stream without channels or rate");
         ov_clear(&decoder);

@@ -134,6 +134,38 @@ std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& samples, int32_t chan
     return out;
 }
 
+namespace {
+
+// The page checksum: CRC-32, polynomial 0x04C11DB7, not reflected, zero start.
+uint32_t PageCrc(const uint8_t* data, size_t bytes) {
+    uint32_t crc = 0;
+    for (size_t i = 0; i < bytes; ++i) {
+        crc ^= uint32_t{data[i]} << 24;
+        for (int b = 0; b < 8; ++b) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+}  // namespace
+
+bool SetLastGranule(std::vector<uint8_t>& ogg, int64_t granule) {
+    size_t last = std::string::npos;
+    for (size_t i = 0; i + 27 <= ogg.size(); ++i)
+        if (ogg[i] == 'O' && ogg[i + 1] == 'g' && ogg[i + 2] == 'g' && ogg[i + 3] == 'S') last = i;
+    if (last == std::string::npos) return false;
+    uint8_t* page = ogg.data() + last;
+    const size_t segments = page[26];
+    if (last + 27 + segments > ogg.size()) return false;
+    size_t bytes = 27 + segments;
+    for (size_t i = 0; i < segments; ++i) bytes += page[27 + i];
+    if (last + bytes > ogg.size()) return false;
+    for (int i = 0; i < 8; ++i) page[6 + i] = static_cast<uint8_t>(static_cast<uint64_t>(granule) >> (8 * i));
+    for (int i = 0; i < 4; ++i) page[22 + i] = 0;
+    const uint32_t crc = PageCrc(page, bytes);
+    for (int i = 0; i < 4; ++i) page[22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    return true;
+}
+
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;

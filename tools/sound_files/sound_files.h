@@ -29,6 +29,11 @@ std::vector<uint8_t> PcmBytes(const std::vector<int16_t>& samples);
 std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& samples, int32_t channels, int32_t rate,
                                float quality = 0.1f);
 
+// Rewrites the granule position of the last page (what the decoder reads as
+// the stream's length in frames) and that page's checksum. False when the
+// bytes hold no page.
+bool SetLastGranule(std::vector<uint8_t>& ogg, int64_t granule);
+
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace zyn::sound_files
