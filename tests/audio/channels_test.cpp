@@ -80,7 +80,7 @@ TEST_P(FreeChannelSearch, ReachesEveryStereoRecord) {
 INSTANTIATE_TEST_SUITE_P(Counts, FreeChannelSearch,
                          ::testing::Values(SearchCase{8, 4, 3}, SearchCase{36, 32, 31}, SearchCase{40, 36, 31},
                                            SearchCase{64, 60, 31}),
-                         [](const auto& info) { return "N" + std::to_string(info.param.channelCount); });
+                         [](const ::testing::TestParamInfo<SearchCase>& p) { return "N" + std::to_string(p.param.channelCount); });
 
 TEST_F(ChannelsTest, UnmatchedIdsAndIdZero) {
     const int32_t id = SOMX_Play(Wav("a.wav", Second(1), 1), 0.7f, 0.0f, 0);
@@ -216,6 +216,8 @@ class FirstUpdate : public PlaybackTest {
         plat::StartVirtualClock(1000);
         SOMX_SetLogCallback(&KeepLine);
         ASSERT_TRUE(SOMX_InitAudio(kRate, 32, 1));
+        // As in a fresh process: earlier cases in this one took a time base.
+        Mixer().lastUpdateTaken = false;
     }
 };
 
@@ -226,7 +228,7 @@ TEST_F(FirstUpdate, FindsNoTimePassedAndDoesNothing) {
     plat::AdvanceVirtualClock(500);
     plat::AdvanceSoundClock();
     SOMX_Update();
-    EXPECT_EQ(SOMX_GetState(id), 1);
+    ASSERT_EQ(SOMX_GetState(id), 1);
     EXPECT_EQ(ChannelOf(id)->played, 0);
     plat::AdvanceVirtualClock(kFeedingPeriodMs);
     plat::AdvanceSoundClock();

@@ -64,9 +64,10 @@ TEST_F(RefillTest, StereoSampleFillsAHalfOfHalfASecond) {
     const std::vector<int16_t> pcm = Ramp(kRate * 2, 2, 1);  // two seconds of stereo
     const int32_t id = SOMX_Play(Wav("wide.wav", pcm, 2), 1.0f, 0.0f, 0);
     RecordChannel(id);
-    Run(1500);
-    ASSERT_GE(Written().size(), 3u * kHalfBytes / 2);
-    EXPECT_TRUE(std::equal(Written().begin(), Written().end(), pcm.begin()));
+    Run(1200);
+    // Four halves of half a second: what the two seconds hold.
+    ASSERT_EQ(Written().size(), pcm.size());
+    EXPECT_EQ(Written(), pcm);
 }
 
 // Played by the device up to just before the second half: the write cursor

@@ -165,7 +165,7 @@ TEST_P(CrossFade, MovesTheIdAndStopsTheOldChannelOnTime) {
 // 2.3 - n x 0.052 <= 0 at n = 45, and 222 at 0.2.
 INSTANTIATE_TEST_SUITE_P(Transitions, CrossFade,
                          ::testing::Values(FadeCase{8, 20, 45}, FadeCase{8 | 128, 20, 45}, FadeCase{32, 97, 222}),
-                         [](const auto& info) { return "Transition" + std::to_string(info.param.transition); });
+                         [](const ::testing::TestParamInfo<FadeCase>& p) { return "Transition" + std::to_string(p.param.transition); });
 
 TEST_F(SegmentsTest, CrossFadeInStepStartsAtTheOldChannelsPlace) {
     const std::vector<int16_t> pcm = Ramp(kRate * 5, 1, 1);

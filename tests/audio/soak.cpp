@@ -102,7 +102,7 @@ public:
     }
 
     void Once() {
-        const uint32_t r = rng_() % 100;
+        const uint32_t r = static_cast<uint32_t>(rng_() % 100);
         if (r < 25) {
             Remember(SOMX_Play(Pick(s_.effects), Uniform(0.0f, 1.2f), Uniform(-1.0f, 1.0f), rng_() % 10 == 0 ? 1 : 0));
         } else if (r < 29) {

@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Gains, VolumeCurveTest,
                          ::testing::Values(CurveCase{0.1f, -10000}, CurveCase{0.149f, -10000}, CurveCase{0.15f, -2833},
                                            CurveCase{0.5f, -1666}, CurveCase{1.0f, 0}, CurveCase{2.0f, 0},
                                            CurveCase{-3.0f, -10000}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<CurveCase>& p) { return "Case" + std::to_string(p.index); });
 
 TEST_F(VolumeTest, PlayAppliesTheGivenVolumeAndPan) {
     const int32_t id = SOMX_Play(Wav("a.wav", Tone(kRate, 1, kRate, 440.0), 1), 0.5f, -0.25f, 0);
