@@ -51,10 +51,11 @@ Channel* ClaimChannel(int32_t channelCount) {
 
 int32_t StartChannel(Sample* sample, float volume, float pan, uint32_t flags, Channel* source) {
     if (!sample) return 0;
-    if (sample->kind != SAMPLE_DYNAMIC && sample->instances >= kMaxInstances) return 0;
-    // Held from the claim to the start: the feeding thread skips the record
-    // until `started`, and the caller's fields are then all in place.
+    // Held from the count of instances to the start: the feeding thread
+    // finishes channels (and counts instances down) under the lock, and it
+    // skips the claimed record until `started`, when every field is in place.
     MixerGuard guard;
+    if (sample->kind != SAMPLE_DYNAMIC && sample->instances >= kMaxInstances) return 0;
     Channel* channel = ClaimChannel(sample->channels);
     if (!channel) return 0;
     const int32_t id = channel->id;

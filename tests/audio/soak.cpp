@@ -21,14 +21,26 @@ namespace {
 
 constexpr int32_t kRate = 44100;
 
+bool Expected(const std::string& line);
+
+// Only unexpected lines are kept, each with the lines before it, so that
+// the run's own memory does not grow with its log.
 std::mutex linesLock;
-std::vector<std::string> runLines;
+std::vector<std::string> unexpected;
+std::string recent[6];
+uint64_t lineCount = 0;
 std::atomic<bool> keeping{false};
 
 int32_t KeepRunLine(const char* text) {
     if (!keeping.load()) return 0;
     std::lock_guard<std::mutex> hold(linesLock);
-    runLines.emplace_back(text);
+    const std::string line(text);
+    if (!Expected(line) && unexpected.size() < 10) {
+        std::string context;
+        for (uint64_t i = lineCount > 6 ? lineCount - 6 : 0; i < lineCount; ++i) context += "  " + recent[i % 6];
+        unexpected.push_back(line + "  after:\n" + context);
+    }
+    recent[lineCount++ % 6] = line;
     return 0;
 }
 
@@ -201,8 +213,7 @@ void Finish(SoakResult& result) {
     }
     keeping.store(false);
     std::lock_guard<std::mutex> hold(linesLock);
-    for (const auto& line : runLines)
-        if (!Expected(line)) result.unexpectedLines.push_back(line);
+    result.unexpectedLines = unexpected;
 }
 
 }  // namespace
@@ -212,7 +223,8 @@ SoakResult RunSoak(const SoakOptions& options) {
     const bool realThread = options.realThreadSeconds > 0;
     {
         std::lock_guard<std::mutex> hold(linesLock);
-        runLines.clear();
+        unexpected.clear();
+        lineCount = 0;
     }
     if (!realThread) plat::StartVirtualClock(1000);
     SOMX_SetLogCallback(&KeepRunLine);

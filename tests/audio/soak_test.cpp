@@ -14,6 +14,16 @@
 namespace zyn::test {
 namespace {
 
+#if defined(__SANITIZE_THREAD__)
+// The thread checker is slow and its own memory grows: a shorter run, and
+// no memory figure.
+constexpr uint32_t kDefaultMinutes = 3;
+constexpr bool kMemoryCounts = false;
+#else
+constexpr uint32_t kDefaultMinutes = 20;
+constexpr bool kMemoryCounts = true;
+#endif
+
 uint32_t FromEnvironment(const char* name, uint32_t fallback) {
     const char* text = std::getenv(name);
     return text && *text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : fallback;
@@ -30,7 +40,8 @@ void ExpectNothingLeft(const SoakResult& r) {
 TEST(SoakTest, RandomPlayAtVirtualSpeedLosesNothing) {
     ScratchDir scratch;
     SoakOptions options;
-    options.audioMinutes = FromEnvironment("ZYNOR_SOAK_AUDIO_MINUTES", 20);
+    options.audioMinutes = FromEnvironment("ZYNOR_SOAK_AUDIO_MINUTES", kDefaultMinutes);
+    options.seed = FromEnvironment("ZYNOR_SOAK_SEED", options.seed);
     // A run shorter than the 3.4 hours a stereo loop needs to pass 2^31
     // bytes starts the loop's count so that it crosses halfway through.
     const int64_t runBytes = static_cast<int64_t>(options.audioMinutes) * 60 * 44100 * 4;
@@ -46,7 +57,9 @@ TEST(SoakTest, RandomPlayAtVirtualSpeedLosesNothing) {
     EXPECT_GT(r.loopPlayedBytes, limit);
     EXPECT_GE(r.loopPasses, r.loopExpectedPasses - 1);
     EXPECT_LE(r.loopPasses, r.loopExpectedPasses + 1);
-    EXPECT_LE(r.residentGrowthKb, 2048);
+    if (kMemoryCounts) {
+        EXPECT_LE(r.residentGrowthKb, 1024);
+    }
 }
 
 TEST(SoakTest, ChurnAgainstTheFeedingThread) {
