@@ -78,7 +78,9 @@ TEST_F(RefillTest, WriteCursorInsideTheHalfWritesNothing) {
     Channel* channel = FindChannel(id);
     ASSERT_EQ(channel->nextHalf, 1);
     const std::vector<int16_t> before = RingHalf(*channel, 1);
-    plat::SetCurrentPosition(channel->buffer, kHalfBytes - 4);
+    // 120 frames before the second half: the update's own millisecond
+    // (44 frames) leaves the play cursor in the first half.
+    plat::SetCurrentPosition(channel->buffer, kHalfBytes - 240);
     uint32_t play = 0, write = 0;
     plat::GetCurrentPosition(channel->buffer, &play, &write);
     ASSERT_GE(write, static_cast<uint32_t>(kHalfBytes)) << "the device reads ahead of the play cursor";
