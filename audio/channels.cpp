@@ -5,6 +5,7 @@
 #include "audio/playback.h"
 
 #include <cstdint>
+#include <climits>
 
 namespace zyn {
 
@@ -12,6 +13,23 @@ namespace {
 
 bool Takes(const Channel& channel, int32_t channelCount) {
     return channel.id == 0 && channel.buffer && channel.bufferChannels == channelCount;
+}
+
+// The source's place as a byte offset into PCM of the sample's frames. A
+// source reading a stream has its readPos in the compressed file, which is
+// no place in PCM at all (and, taken as one, can fall inside a frame and
+// shift every later byte): its decoder's sample position is used instead.
+int32_t InStepPosition(const Channel& source, const Sample& sample) {
+    const int64_t frameBytes = 2 * (sample.channels == 2 ? 2 : 1);
+    int64_t position = source.readPos;
+    if (source.decoderOpen) {
+        const ogg_int64_t frames = ov_pcm_tell(const_cast<OggVorbis_File*>(&source.decoder));
+        position = frames < 0 ? 0 : frames * frameBytes;
+    }
+    if (position < 0) position = 0;
+    if (position > INT32_MAX) position = INT32_MAX;
+    position -= position % frameBytes;
+    return static_cast<int32_t>(position);
 }
 
 }  // namespace
@@ -72,7 +90,7 @@ int32_t StartChannel(Sample* sample, float volume, float pan, uint32_t flags, Ch
         if (OpenStream(channel) && source && source->decoderOpen)
             ov_pcm_seek(&channel->decoder, ov_pcm_tell(&source->decoder));
     } else if (source) {
-        channel->readPos = source->readPos;
+        channel->readPos = InStepPosition(*source, *sample);
     }
     channel->lastPlayPos = 0;
     channel->nextHalf = 0;

@@ -181,6 +181,26 @@ TEST_F(SegmentsTest, CrossFadeInStepStartsAtTheOldChannelsPlace) {
     EXPECT_TRUE(std::equal(half.begin(), half.end(), pcm.begin() + readPos / 2)) << "the new list goes on in step";
 }
 
+// The old channel reads a stream: its place is the decoder's sample
+// position, not its offset in the compressed file.
+TEST_F(SegmentsTest, CrossFadeInStepFromAStreamStartsAtItsTime) {
+    const std::vector<int16_t> pcm = Ramp(kRate * 5, 1, 1);
+    Sample* a = List("a", {Ogg("A.ogg", Tone(kRate * 4, 1, kRate, 330.0), 1)});
+    Sample* b = List("b", {Wav("B.wav", pcm, 1)});
+    const int32_t id = SOMX_Play(a, 1.0f, 0.0f, 0);
+    Run(1040);
+    ogg_int64_t frames = 0;
+    {
+        MixerGuard guard;
+        ASSERT_TRUE(FindChannel(id)->decoderOpen);
+        frames = ov_pcm_tell(&FindChannel(id)->decoder);
+    }
+    ASSERT_GT(frames, 0);
+    SOMX_DynSwitchSample(id, b, 0, 8 | 128);
+    const std::vector<int16_t> half = RingHalf(*FindChannel(id), 0);
+    EXPECT_TRUE(std::equal(half.begin(), half.end(), pcm.begin() + frames));
+}
+
 TEST_F(SegmentsTest, SwitchFailuresAndLogLines) {
     Segments s;
     Sample* a = List("a", {Wav("S0.wav", s.pcm[0], 1)});
