@@ -19,6 +19,10 @@ namespace {
 // no memory figure.
 constexpr uint32_t kDefaultMinutes = 3;
 constexpr bool kMemoryCounts = false;
+#elif defined(__SANITIZE_ADDRESS__)
+// Freed memory is held in quarantine: resident memory says nothing here.
+constexpr uint32_t kDefaultMinutes = 20;
+constexpr bool kMemoryCounts = false;
 #else
 constexpr uint32_t kDefaultMinutes = 20;
 constexpr bool kMemoryCounts = true;
