@@ -179,17 +179,24 @@ bool SOMX_InitAudio(int32_t rate, int32_t channelCount, int32_t noFeedingThread)
         }
     }
 
+    // The keep-alive buffer before the thread: a start that fails leaves
+    // no thread running behind a host that then never shuts the mixer down.
+    if (!StartKeepAlive()) return false;
+
     if (!mixer.noFeedingThread) {
         // Set before the start, so that a shutdown right after it waits.
         mixer.threadRunning = true;
+        mixer.threadGreeted = false;
         mixer.thread = plat::StartThread(&FeedingThreadEntry, nullptr);
-        if (!mixer.thread) {
+        if (mixer.thread) {
+            // Its first line then never lands inside a line the caller is
+            // still building from several calls.
+            mixer.threadGreeted.wait(false);
+        } else {
             mixer.threadRunning = false;
             MixerLog("SOMX could not start the feeding thread\n");
         }
     }
-
-    if (!StartKeepAlive()) return false;
     mixer.active = true;
     return true;
 }
@@ -229,6 +236,8 @@ void FeedingThread() {
     MixerState& mixer = Mixer();
     mixer.threadRunning = true;
     MixerLog("SOMX spawned feeding thread\n");
+    mixer.threadGreeted = true;
+    mixer.threadGreeted.notify_all();
     while (!mixer.stopRequested) {
         SOMX_Update();
         if (mixer.stopRequested) break;

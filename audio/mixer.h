@@ -14,6 +14,7 @@
 
 #include <zynor/audio.h>
 
+#include "audio/interface.h"
 #include "platform/os.h"
 #include "platform/sound.h"
 
@@ -81,6 +82,7 @@ struct MixerState {
 
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> threadRunning{false};
+    std::atomic<bool> threadGreeted{false};  // the thread has logged its first line
     std::atomic<bool> updateBusy{false};
     uint32_t lastUpdateMs = 0;           // SOMX_Update's clock reading
     bool lastUpdateTaken = false;
@@ -132,8 +134,6 @@ bool OpenStream(Channel* channel);
 void CloseStream(Channel* channel);
 
 // ---- the table's slots ----
-
-const AudioInterface* GetAudioInterface();  // filled on first ask
 
 bool SOMX_InitAudio(int32_t rate, int32_t channelCount, int32_t noFeedingThread);
 void SOMX_ShutdownAudio();
