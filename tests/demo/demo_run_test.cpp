@@ -25,7 +25,7 @@ TEST(DemoRun, AssetsLoadAndConsoleCommandsAnswer) {
                               "tiles.png' (64x32x32)", "spin.zan' (8 frames)"})
         EXPECT_NE(run.out.find(asset), std::string::npos) << asset << "\n" << run.out;
     EXPECT_NE(run.out.find("demo: master volume 0.50\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("demo: no music in this build yet\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("demo: no music to switch to\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("demo: unknown command 'nonsense' (try help)\n"), std::string::npos) << run.out;
     // quit at frame 18 ends the run long before the frame limit.
     EXPECT_NE(run.out.find("demo: 18 frames in "), std::string::npos) << run.out;
