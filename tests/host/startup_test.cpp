@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include <sys/stat.h>
@@ -164,7 +165,8 @@ TEST_P(HostTitle, RepairsOnlyATitleWithoutNul) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostTitle,
                          ::testing::Values(TitleCase{"ZT_TITLE=LONG", "Untitled ZYNOR Prog"},
-                                           TitleCase{"ZT_TITLE=LASTNUL", nullptr}));
+                                           TitleCase{"ZT_TITLE=LASTNUL", nullptr}),
+                         [](const auto& test) { return std::string(std::strchr(test.param.env, '=') + 1); });
 
 TEST(HostStartup, QuitFromInitEndsAfterTheFirstIteration) {
     GameFolder game(kGame);
@@ -211,7 +213,8 @@ TEST_P(HostFrameTime, PassesElapsedSecondsToFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostFrameTime,
                          ::testing::Values(StallCase{16, "0.0160"}, StallCase{1000, "1.0000"},
-                                           StallCase{1001, "0.1000"}));
+                                           StallCase{1001, "0.1000"}),
+                         [](const auto& test) { return std::to_string(test.param.frameMs) + "ms"; });
 
 TEST(HostStartup, InvalidParametersAreReplacedAndSeenByTheProgram) {
     GameFolder game(kGame);
