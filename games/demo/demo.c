@@ -131,9 +131,13 @@ static void NextMusic(void) {
         return;
     }
     musicList = next;
-    if (audio->SOMX_GetState(musicId)) audio->SOMX_DynSwitchSample(musicId, music[next], 0, MUSIC_CROSS_FADE);
-    else StartMusic();
-    host->Log("demo: music cross-fades to the %s list\n", kMusicNames[next]);
+    if (audio->SOMX_GetState(musicId)) {
+        audio->SOMX_DynSwitchSample(musicId, music[next], 0, MUSIC_CROSS_FADE);
+        host->Log("demo: music cross-fades to the %s list\n", kMusicNames[next]);
+    } else {
+        StartMusic();
+        host->Log("demo: music starts with the %s list\n", kMusicNames[next]);
+    }
 }
 
 /* Effects sound from where the mouse is: -1 at the left edge, 1 at the right. */

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <functional>
 
+#include "tools/sound_files/sound_files.h"
+
 namespace zyn::demo {
 
 namespace {
@@ -263,10 +265,23 @@ std::vector<DemoSound> SynthesizeDemoSounds() {
     return sounds;
 }
 
+std::vector<uint8_t> DemoSoundFile(const DemoSound& sound) {
+    const Pcm& pcm = sound.pcm;
+    const bool ogg = sound.file.size() > 4 && sound.file.compare(sound.file.size() - 4, 4, ".ogg") == 0;
+    if (ogg) return sound_files::EncodeOgg(pcm.samples, pcm.channels, pcm.rate, kOggQuality);
+    sound_files::WavHeader header;
+    header.channels = static_cast<uint16_t>(pcm.channels);
+    header.rate = static_cast<uint32_t>(pcm.rate);
+    return sound_files::WavBytes(header, sound_files::PcmBytes(pcm.samples));
+}
+
 bool WriteDemoSounds(const std::string& dir, std::string* error) {
     for (const DemoSound& s : SynthesizeDemoSounds()) {
-        const bool ogg = s.file.size() > 4 && s.file.compare(s.file.size() - 4, 4, ".ogg") == 0;
-        if (!(ogg ? WriteOgg(dir + s.file, s.pcm, 0.4f, error) : WriteWav(dir + s.file, s.pcm, error))) return false;
+        const std::vector<uint8_t> bytes = DemoSoundFile(s);
+        if (bytes.empty() || !sound_files::WriteFile(dir + s.file, bytes)) {
+            *error = "cannot write " + dir + s.file;
+            return false;
+        }
     }
     return true;
 }

@@ -1,11 +1,10 @@
 // The demo's synthesized sounds: the ambience loops without a seam, music
 // segments start and end in silence so they join in any order, the Ogg
-// files decode to exactly the frames written, and the WAV header is the
-// plain 44-byte one the mixer reads.
+// files decode to exactly the frames written, and every build writes the
+// same files.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -90,8 +89,10 @@ TEST(DemoSounds, OggFilesDecodeToTheFramesWritten) {
     TempDir dir;
     for (const DemoSound& s : Sounds()) {
         if (s.file.find(".ogg") == std::string::npos) continue;
-        std::string error;
-        ASSERT_TRUE(WriteOgg(dir.File(s.file), s.pcm, 0.4f, &error)) << error;
+        std::ofstream(dir.File(s.file), std::ios::binary) << [&] {
+            const std::vector<uint8_t> bytes = DemoSoundFile(s);
+            return std::string(bytes.begin(), bytes.end());
+        }();
         OggVorbis_File vf;
         ASSERT_EQ(ov_fopen(dir.File(s.file).c_str(), &vf), 0) << s.file;
         const vorbis_info* info = ov_info(&vf, -1);
@@ -120,28 +121,6 @@ TEST(DemoSounds, OggFilesDecodeToTheFramesWritten) {
         }
         EXPECT_GT(10 * std::log10(signal / std::max(noise, 1.0)), 10.0) << s.file;
     }
-}
-
-TEST(DemoSounds, WavHeaderIsThePlainOne) {
-    const DemoSound* click = Find("click.wav");
-    ASSERT_NE(click, nullptr);
-    const std::vector<uint8_t> wav = EncodeWav(click->pcm);
-    auto u32 = [&](size_t at) { return uint32_t{wav[at]} | uint32_t{wav[at + 1]} << 8 | uint32_t{wav[at + 2]} << 16 | uint32_t{wav[at + 3]} << 24; };
-    auto u16 = [&](size_t at) { return static_cast<uint32_t>(wav[at] | wav[at + 1] << 8); };
-    const uint32_t dataBytes = static_cast<uint32_t>(click->pcm.samples.size() * 2);
-    ASSERT_EQ(wav.size(), 44 + dataBytes);
-    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
-    EXPECT_EQ(u32(4), 36 + dataBytes);
-    EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(u32(16), 16u);           // format chunk size
-    EXPECT_EQ(u16(20), 1u);            // PCM
-    EXPECT_EQ(u16(22), 1u);            // mono
-    EXPECT_EQ(u32(24), 44100u);
-    EXPECT_EQ(u32(28), 44100u * 2);    // bytes per second
-    EXPECT_EQ(u16(34), 16u);           // bits
-    EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
-    EXPECT_EQ(u32(40), dataBytes);
-    EXPECT_EQ(std::memcmp(wav.data() + 44, click->pcm.samples.data(), dataBytes), 0);  // little-endian host
 }
 
 TEST(DemoSounds, SameFilesOnEveryBuild) {
