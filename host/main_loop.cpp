@@ -7,6 +7,7 @@
 #include "cache/fonts.h"
 #include "display/display.h"
 #include "display/window_state.h"
+#include "host/audio_slots.h"
 #include "host/console.h"
 #include "host/host_interface.h"
 #include "host/program.h"
@@ -91,6 +92,8 @@ int RunMainLoop() {
                     FrameStep(static_cast<int32_t>(now - rate.lastTick));
                 else
                     plat::SleepMs(10);
+                // Also while minimised, and whether or not the device started.
+                MixerActivePass();
             } else {
                 window.windowActive = false;
                 plat::SleepMs(20);

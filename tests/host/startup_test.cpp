@@ -78,8 +78,8 @@ TEST(HostStartup, HostTableIsVersionTwoWithReservedSlotNull) {
     GameFolder game(kGame);
     HostRun run = RunHost(kExe, game, "ZT_QUIT_AFTER=1");
     EXPECT_TRUE(Contains(run.out, "test: host version 2 slot60 null\n")) << run.out;
-    // No mixer is running: the audio table is not available in any letter case.
-    EXPECT_TRUE(Contains(run.out, "test: query 0 0\n")) << run.out;
+    // The mixer's table, asked for by its exact module key only.
+    EXPECT_TRUE(Contains(run.out, "test: query 1 0\n")) << run.out;
 }
 
 enum class Library { Test, NoExport, Missing, Text, Undefined };
