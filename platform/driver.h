@@ -18,7 +18,7 @@ struct CursorObject;
 struct SurfaceObject;
 
 enum WindowChange : uint32_t {
-    kChangeTitle = 1, kChangeGeometry = 2, kChangeVisibility = 4, kChangeIcon = 8,
+    kChangeGeometry = 2, kChangeVisibility = 4, kChangeIcon = 8,
 };
 
 class Driver {
