@@ -10,6 +10,7 @@
 #include "host/host_interface.h"
 #include "host/log.h"
 #include "platform/os.h"
+#include "platform/window.h"
 
 namespace zyn {
 

@@ -18,7 +18,7 @@ struct CursorObject;
 struct SurfaceObject;
 
 enum WindowChange : uint32_t {
-    kChangeGeometry = 2, kChangeVisibility = 4, kChangeIcon = 8,
+    kChangeTitle = 1, kChangeGeometry = 2, kChangeVisibility = 4, kChangeIcon = 8,
 };
 
 class Driver {

@@ -158,6 +158,7 @@ bool SetForegroundWindow(Window window);      // activates it (WM_ACTIVATE)
 Window SetFocus(Window window);               // activates it; returns the previous active window
 Window GetActiveWindow();
 bool MoveWindow(Window window, int x, int y, int width, int height, bool repaint);
+bool SetWindowText(Window window, const char* title);
 Icon GetWindowIcon(Window window, uint32_t which);  // ICON_BIG or ICON_SMALL
 
 // Client area: (0, 0, width, height); ClientToScreen adds the client origin.

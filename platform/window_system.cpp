@@ -261,6 +261,14 @@ bool MoveWindow(Window window, int x, int y, int width, int height, bool) {
     return true;
 }
 
+bool SetWindowText(Window window, const char* title) {
+    WindowObject* w = LiveWindow(window);
+    if (!w) return false;
+    w->title = title ? title : "";
+    NotifyDriver(*w, kChangeTitle);
+    return true;
+}
+
 Icon GetWindowIcon(Window window, uint32_t which) {
     WindowObject* w = LiveWindow(window);
     if (!w) return nullptr;

@@ -174,6 +174,7 @@ public:
     void WindowChanged(WindowObject& w, uint32_t changes) override {
         NativeWindow* n = w.native;
         if (!n) return;
+        if (changes & kChangeTitle) SDL_SetWindowTitle(n->window, w.title.c_str());
         if ((changes & kChangeGeometry) && fullscreen_ != &w) {
             const WinRect c = ClientRectOnScreen(w);
             SDL_SetWindowPosition(n->window, c.left, c.top);
