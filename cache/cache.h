@@ -56,10 +56,14 @@ void GiveBackDecoderStore(uint32_t* pixels);
 void ReleaseFrameArray(Surface* frames, int32_t count);
 
 // --- stores kept until the flush (kept_stores.cpp) ---
+// A host store no record shows any more (an old frame buffer's).
 void KeepHostStore(uint32_t* pixels, int32_t width, int32_t height);
+// A host store an animation record shows now and then: kept, never reused.
+void KeepShownStore(uint32_t* pixels);
 void KeepDecoderStore(uint32_t* pixels);
 void KeepFrames(Surface* frames, int32_t count);
-// A kept host store of exactly that size, handed over (not cleared); or null.
+// A kept store of KeepHostStore of exactly that size, handed over (not
+// cleared); or null.
 uint32_t* ReuseKeptHostStore(int32_t width, int32_t height);
 // Part of the bitmap flush.
 void ReleaseKeptStores();
