@@ -43,7 +43,7 @@ Frame MakeFrame(int32_t width, int32_t height) {
             std::vector<uint8_t>(static_cast<size_t>(width) * height * 4),
             std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
     std::mt19937 rng(7);
-    for (uint32_t& p : f.pixels) p = rng();
+    for (uint32_t& p : f.pixels) p = static_cast<uint32_t>(rng());
     return f;
 }
 

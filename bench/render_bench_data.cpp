@@ -40,11 +40,11 @@ std::unique_ptr<Frame> MakeFrame(int32_t w, int32_t h) {
     f->maskPixels.resize(n);
     f->targetStart.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        const uint32_t v = rng();
+        const uint32_t v = static_cast<uint32_t>(rng());
         f->alphaPixels[i] = v;
         f->opaquePixels[i] = v | 0xFF000000u;
         f->maskPixels[i] = (v & 0x00FFFFFFu) | ((v >> 24) & 1 ? 0xFF000000u : 0u);
-        f->targetStart[i] = rng() | 0xFF000000u;
+        f->targetStart[i] = static_cast<uint32_t>(rng()) | 0xFF000000u;
     }
     f->targetPixels = f->targetStart;
     f->alpha = Wrap(f->alphaPixels, w, h, 1, 0);
@@ -81,7 +81,7 @@ SpriteScene& GetSpriteScene() {
         s.frame = &GetFrame(640, 480);
         std::mt19937 rng(7);
         s.spritePixels.resize(SpriteScene::kSide * SpriteScene::kSide);
-        for (uint32_t& p : s.spritePixels) p = rng();
+        for (uint32_t& p : s.spritePixels) p = static_cast<uint32_t>(rng());
         s.sprite = Wrap(s.spritePixels, SpriteScene::kSide, SpriteScene::kSide, 1, 0);
         s.pmSprite = Pixman(s.spritePixels, SpriteScene::kSide, SpriteScene::kSide, PIXMAN_a8r8g8b8);
         s.sdlSprite = Sdl(s.spritePixels, SpriteScene::kSide, SpriteScene::kSide, SDL_PIXELFORMAT_ARGB8888);

@@ -75,7 +75,7 @@ bool ReInitVideo() {
         Log("<= [FAIL] ReInitVideo %dx%d: no display of that size\n", host.videoWidth, host.videoHeight);
         host.videoWidth = display.madeWidth;
         host.videoHeight = display.madeHeight;
-        host.windowed = display.madeWindowed;
+        host.windowed = static_cast<uint8_t>(display.madeWindowed);
         return false;
     }
     if (display.directDraw) RestoreDisplayMode(display.directDraw);

@@ -21,7 +21,7 @@ namespace {
 
 using namespace plat;
 
-WindowProcHooks hooks;
+WindowProcHooks procHooks;
 
 uint32_t LowWord(uint64_t v) { return static_cast<uint32_t>(v & 0xFFFFu); }
 uint32_t HighWord(uint64_t v) { return static_cast<uint32_t>((v >> 16) & 0xFFFFu); }
@@ -97,7 +97,7 @@ bool RefusedInFullScreen(WParam command) {
 
 }  // namespace
 
-WindowProcHooks& GetWindowProcHooks() { return hooks; }
+WindowProcHooks& GetWindowProcHooks() { return procHooks; }
 
 double LogicalMouseX(uint32_t clientX) {
     const Rect& r = GetWindowState().clientRect;

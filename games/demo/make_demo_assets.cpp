@@ -28,7 +28,8 @@ bool Draw(const std::string& path, int width, int height, const Shader& shade) {
             float r = 0, g = 0, b = 0, a = 0;
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) {
-                    const Rgba c = shade(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4);
+                    const Rgba c = shade(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4,
+                                         static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4);
                     r += c.r * c.a;
                     g += c.g * c.a;
                     b += c.b * c.a;
@@ -81,7 +82,7 @@ Shader Spinner(int frame) {
         const float d = std::hypot(dx, dy);
         if (d < 9 || d > 15) return {0, 0, 0, 0};
         const float pi = 3.14159265f;
-        float angle = std::atan2(dy, dx) - frame * (2 * pi / 8);
+        float angle = std::atan2(dy, dx) - static_cast<float>(frame) * (2 * pi / 8);
         while (angle < 0) angle += 2 * pi;
         const float tail = angle / (2 * pi);  // 0 at the head
         return {0.3f + 0.7f * (1 - tail), 1.0f - 0.5f * tail, 0.4f, 1.0f - tail};

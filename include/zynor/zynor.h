@@ -5,6 +5,7 @@
 #include "surface.h"
 #include "font.h"
 #include "sound.h"
+#include "audio.h"
 #include "input.h"
 #include "host.h"
 #endif

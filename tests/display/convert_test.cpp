@@ -28,7 +28,7 @@ uint16_t Expected565(uint32_t p) {
 std::vector<uint32_t> RandomPixels(size_t n, uint32_t seed) {
     std::mt19937 rng(seed);
     std::vector<uint32_t> v(n);
-    for (auto& p : v) p = rng();
+    for (auto& p : v) p = static_cast<uint32_t>(rng());
     return v;
 }
 

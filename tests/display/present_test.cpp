@@ -28,7 +28,7 @@ uint32_t Pattern(int32_t x, int32_t y) {
 
 // The display bytes of one frame pixel, from the formats' definitions.
 std::vector<uint8_t> DisplayBytes(uint32_t p, int32_t bpp) {
-    const uint8_t b = p & 0xFF, g = (p >> 8) & 0xFF, r = (p >> 16) & 0xFF, a = p >> 24;
+    const uint8_t b = p & 0xFF, g = (p >> 8) & 0xFF, r = (p >> 16) & 0xFF, a = static_cast<uint8_t>(p >> 24);
     if (bpp == 32) return {b, g, r, a};
     if (bpp == 24) return {b, g, r};
     const uint16_t w = static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));

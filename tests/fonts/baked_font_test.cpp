@@ -157,8 +157,8 @@ TEST_F(BakedFont, DrawTextPutsFreeTypesCoverageAtThePenPositions) {
     }
     ASSERT_GT(inkExpected, 0);
     // Only ink wider than a glyph's advance - 1 may be lost.
-    EXPECT_LT(double(inkDiff) / inkExpected, 0.02);
-    EXPECT_GT(double(exact) / inked, 0.97);
+    EXPECT_LT(static_cast<double>(inkDiff) / static_cast<double>(inkExpected), 0.02);
+    EXPECT_GT(static_cast<double>(exact) / static_cast<double>(inked), 0.97);
 }
 
 TEST_F(BakedFont, DescriptorAndMarkerImageThroughThePlugin) {

@@ -23,7 +23,7 @@ protected:
         FontBytes f(2);
         f.height = 13;
         f.lineStep = 15;
-        f.glyphs['a'] = {0, 0, 0, 2, 2, {1, 2, 3, 4}};
+        f.glyphs[int{'a'}] = {0, 0, 0, 2, 2, {1, 2, 3, 4}};
         return f.Build();
     }
 
@@ -66,7 +66,7 @@ TEST_P(CacheFontPaths, ZftAnywhereMeansFontFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, CacheFontPaths, ::testing::ValuesIn(kPathCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct FailureCase {
     const char* name;
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "(bad header)"},
                       FailureCase{"truncated", {'Z', 'Y', 'N', '_', 'F', 'o', 'n', 't', '_', 'v', '1', 0, 'x'},
                                   "(truncated)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CacheFontTest, SameNameSamePointerOtherCaseOtherRecord) {
     const std::string lower = dir_.Write("font.zft", SmallFont());
@@ -130,7 +130,7 @@ TEST_F(CacheFontTest, The33rdNameGetsAnEmptySpareRecord) {
     const CacheStorage& cache = GetCacheStorage();
     EXPECT_TRUE(spare < cache.fonts || spare >= cache.fonts + 32);
     EXPECT_EQ(cache.fontCount, 32);
-    EXPECT_EQ(spare->glyphs['a'].surface.pixels, nullptr);
+    EXPECT_EQ(spare->glyphs[int{'a'}].surface.pixels, nullptr);
     EXPECT_EQ(TextWidth(spare, "aaa"), 0);
 }
 
@@ -148,7 +148,7 @@ TEST_F(CacheFontTest, FlushReleasesEveryFontAndLeftoverBitmapNames) {
     EXPECT_EQ(cache.bitmaps[0].name, nullptr);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(cache.fonts[i].name, nullptr);
-        EXPECT_EQ(cache.fonts[i].glyphs['a'].surface.pixels, nullptr);
+        EXPECT_EQ(cache.fonts[i].glyphs[int{'a'}].surface.pixels, nullptr);
     }
     cache.bitmapCount = 0;
 }

@@ -180,7 +180,7 @@ TEST_P(FontDescriptorLines, ReadTheImagePathAndCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, FontDescriptorLines, ::testing::ValuesIn(kLineCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FontDescriptor, CodesOutsideTheTableUseTheirCellAndStoreNothing) {
     tool_.Add("a.png", MarkedImage(9, 2, {0, 2, 4, 6, 8}));
@@ -248,7 +248,7 @@ TEST_P(FontDescriptorFailures, FailWithNothingKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Descriptors, FontDescriptorFailures, ::testing::ValuesIn(kFailureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 bool RefusePreparation(Surface*) { return false; }
 

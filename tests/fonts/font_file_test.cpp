@@ -27,8 +27,8 @@ std::vector<uint32_t> Ramp(size_t count, uint32_t base) {
 // the probes read back only if every entry took exactly its bytes.
 FontBytes ProbeFont(int version) {
     FontBytes f(version);
-    f.glyphs['A'] = {-2, -3, 99, 5, 7, Ramp(35, 0x80102030u)};
-    f.glyphs['B'] = {1, 4, 0, 1, 1, {0xDEADBEEFu}};
+    f.glyphs[int{'A'}] = {-2, -3, 99, 5, 7, Ramp(35, 0x80102030u)};
+    f.glyphs[int{'B'}] = {1, 4, 0, 1, 1, {0xDEADBEEFu}};
     f.glyphs[255] = {0, 0, 0, 1, 1, {0xCAFEF00Du}};
     return f;
 }
@@ -50,7 +50,7 @@ TEST_P(FontFileLayout, EachEntryTakesItsBytes) {
     OwnedFont owned(dir.Write("probe.zft", bytes));
     ASSERT_TRUE(ReadFontFile(&owned.font));
 
-    const Glyph& a = owned.font.glyphs['A'];
+    const Glyph& a = owned.font.glyphs[int{'A'}];
     EXPECT_EQ(a.surface.width, 5);
     EXPECT_EQ(a.surface.height, 7);
     EXPECT_EQ(a.advance, 6);  // width + 1, not the entry's third field
@@ -62,20 +62,20 @@ TEST_P(FontFileLayout, EachEntryTakesItsBytes) {
     EXPECT_EQ(a.surface.alphaIsMask, 0);  // used as stored, not prepared
     EXPECT_EQ(a.surface.decoderOwned, 0);
 
-    const Glyph& b = owned.font.glyphs['B'];
+    const Glyph& b = owned.font.glyphs[int{'B'}];
     ASSERT_NE(b.surface.pixels, nullptr);
     EXPECT_EQ(b.surface.pixels[0], 0xDEADBEEFu);
     EXPECT_EQ(b.xOffset, c.version == 2 ? 4 : 0);
     ASSERT_NE(owned.font.glyphs[255].surface.pixels, nullptr);
     EXPECT_EQ(owned.font.glyphs[255].surface.pixels[0], 0xCAFEF00Du);
     // Codes the file leaves empty: no pixels, advance 1.
-    EXPECT_EQ(owned.font.glyphs['C'].surface.pixels, nullptr);
-    EXPECT_EQ(owned.font.glyphs['C'].advance, 1);
+    EXPECT_EQ(owned.font.glyphs[int{'C'}].surface.pixels, nullptr);
+    EXPECT_EQ(owned.font.glyphs[int{'C'}].advance, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, FontFileLayout,
                          ::testing::Values(LayoutCase{1, 0}, LayoutCase{2, -3}),
-                         [](const auto& info) { return "v" + std::to_string(info.param.version); });
+                         [](const auto& test) { return "v" + std::to_string(test.param.version); });
 
 TEST(FontFile, HeaderFieldsAndPixelByteOrder) {
     ScratchDir dir;
@@ -85,7 +85,7 @@ TEST(FontFile, HeaderFieldsAndPixelByteOrder) {
     f.height = -9;  // taken as stored
     f.lineStep = 11;
     f.charMap = {{0, 5}, {65, 66}, {255, 1}};
-    f.glyphs['x'] = {0, 0, 0, 1, 1, {0x44112233u}};
+    f.glyphs[int{'x'}] = {0, 0, 0, 1, 1, {0x44112233u}};
     std::vector<uint8_t> bytes = f.Build();
     // The byte after the magic is skipped whatever it holds.
     bytes[11] = 0x7F;
@@ -104,7 +104,7 @@ TEST(FontFile, HeaderFieldsAndPixelByteOrder) {
     const size_t pixelAt = bytes.size() - (255 - 'x') * 10 - 4;
     EXPECT_EQ(bytes[pixelAt], 0x33);
     EXPECT_EQ(bytes[pixelAt + 3], 0x44);
-    EXPECT_EQ(owned.font.glyphs['x'].surface.pixels[0], 0x44112233u);
+    EXPECT_EQ(owned.font.glyphs[int{'x'}].surface.pixels[0], 0x44112233u);
 }
 
 struct EmptyGlyphCase {
@@ -118,17 +118,17 @@ TEST_P(FontFileEmptyGlyph, HasNoPixelBytesAndNoPixels) {
     const EmptyGlyphCase c = GetParam();
     ScratchDir dir;
     FontBytes f(1);
-    f.glyphs['a'] = {0, 0, 0, c.width, c.height, {}};
-    f.glyphs['b'] = {0, 0, 0, 1, 1, {0x12345678u}};
+    f.glyphs[int{'a'}] = {0, 0, 0, c.width, c.height, {}};
+    f.glyphs[int{'b'}] = {0, 0, 0, 1, 1, {0x12345678u}};
     OwnedFont owned(dir.Write("empty.zft", f.Build()));
     ASSERT_TRUE(ReadFontFile(&owned.font));
-    const Glyph& a = owned.font.glyphs['a'];
+    const Glyph& a = owned.font.glyphs[int{'a'}];
     EXPECT_EQ(a.surface.pixels, nullptr);
     EXPECT_EQ(a.surface.width, c.width);
     EXPECT_EQ(a.surface.height, c.height);
     EXPECT_EQ(a.advance, c.advance);
-    ASSERT_NE(owned.font.glyphs['b'].surface.pixels, nullptr);
-    EXPECT_EQ(owned.font.glyphs['b'].surface.pixels[0], 0x12345678u);
+    ASSERT_NE(owned.font.glyphs[int{'b'}].surface.pixels, nullptr);
+    EXPECT_EQ(owned.font.glyphs[int{'b'}].surface.pixels[0], 0x12345678u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FontFileEmptyGlyph,
@@ -208,7 +208,7 @@ const DamageCase kDamageCases[] = {
      }, "(truncated)"},
     {"width_beyond_bound", [] {
          FontBytes f(2);
-         f.glyphs['w'] = {0, 0, 0, 4097, 1, std::vector<uint32_t>(4097, 0)};
+         f.glyphs[int{'w'}] = {0, 0, 0, 4097, 1, std::vector<uint32_t>(4097, 0)};
          return f.Build();
      }, "(bad glyph size)"},
     {"sides_at_uint16_limit", [] {
@@ -231,7 +231,7 @@ TEST_P(FontFileDamage, FailsWithTheNameOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FontFileDamage, ::testing::ValuesIn(kDamageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FontFile, DamageAfterLoadedGlyphsReleasesThem) {
     ScratchDir dir;

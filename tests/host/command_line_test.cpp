@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "platform: bad value for --capture: 'often'"},
         CommandCase{"vsync_flag_runs", "", "--platform headless --vsync --frames 5", 0,
                     "test: shutdown after 2 frames"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A run without a frame limit on the headless backend says once how it ends.
 TEST(CommandLine, UnboundedHeadlessRunSaysHowToStopIt) {

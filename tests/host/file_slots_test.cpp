@@ -19,7 +19,9 @@ TEST(FileSlots, NullArgumentsGiveNoFile) {
     for (const auto& c : cases) {
         FILE* file = OpenFile(c.path, c.mode);
         EXPECT_EQ(file != nullptr, c.opens) << (c.path ? c.path : "null") << " " << (c.mode ? c.mode : "null");
-        if (file) EXPECT_EQ(CloseFile(file), 0);
+        if (file) {
+            EXPECT_EQ(CloseFile(file), 0);
+        }
     }
     EXPECT_EQ(CloseFile(nullptr), EOF);
 }

@@ -44,7 +44,7 @@ TEST_P(HeadlessRunEnd, EndsWithoutWaitingForAKey) {
 INSTANTIATE_TEST_SUITE_P(Cases, HeadlessRunEnd,
                          ::testing::Values(EndCase{"game_quits", "ZT_QUIT_AFTER=3", ""},
                                            EndCase{"frame_limit", "ZT_QUIT_AFTER=0", "--frames 3"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct SignalCase {
     const char* name;
@@ -70,7 +70,7 @@ TEST_P(HeadlessSignal, EndsThroughTheOrderlyShutdown) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeadlessSignal,
                          ::testing::Values(SignalCase{"interrupt", SIGINT}, SignalCase{"terminate", SIGTERM}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace zyn::test

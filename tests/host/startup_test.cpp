@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr},
         FailureCase{"null_interface", Library::Test, "ZT_NULL_INTERFACE=1", "<= [FATAL] ProgImp Library, ZP_GetInterface failed.",
                     nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // zynor copied away from image_tool.so: neither the game folder nor the
 // executable's folder holds the plug-in.

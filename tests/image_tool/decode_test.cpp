@@ -133,8 +133,8 @@ TEST_P(RealImageTest, CutCopiesFail) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DebianFiles, RealImageTest, ::testing::ValuesIn(kRealImages),
-                         [](const auto& info) {
-                             std::string name = fs::path(info.param.path).filename().string();
+                         [](const auto& test) {
+                             std::string name = fs::path(test.param.path).filename().string();
                              for (char& c : name)
                                  if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
@@ -151,8 +151,10 @@ uint32_t Crc32(const uint8_t* data, size_t size) {
     return ~crc;
 }
 
-void PutBE32(uint8_t* p, uint32_t v) { p[0] = v >> 24, p[1] = v >> 16, p[2] = v >> 8, p[3] = v; }
-void PutLE16(uint8_t* p, uint32_t v) { p[0] = v, p[1] = v >> 8; }
+// The byte at bit `shift` of v.
+uint8_t ByteOf(uint32_t v, int shift) { return static_cast<uint8_t>(v >> shift); }
+void PutBE32(uint8_t* p, uint32_t v) { p[0] = ByteOf(v, 24), p[1] = ByteOf(v, 16), p[2] = ByteOf(v, 8), p[3] = ByteOf(v, 0); }
+void PutLE16(uint8_t* p, uint32_t v) { p[0] = ByteOf(v, 0), p[1] = ByteOf(v, 8); }
 void PutLE32(uint8_t* p, uint32_t v) { PutLE16(p, v), PutLE16(p + 2, v >> 16); }
 
 // IHDR sits right after the signature; its CRC covers type and data.
@@ -168,8 +170,8 @@ Bytes JpegWithSize(uint32_t width, uint32_t height) {
     Bytes jpeg = ReadBytes(kSdlSamples + "sample.jpg");
     for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
         if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
-            jpeg[i + 5] = height >> 8, jpeg[i + 6] = height & 0xFF;
-            jpeg[i + 7] = width >> 8, jpeg[i + 8] = width & 0xFF;
+            jpeg[i + 5] = ByteOf(height, 8), jpeg[i + 6] = ByteOf(height, 0);
+            jpeg[i + 7] = ByteOf(width, 8), jpeg[i + 8] = ByteOf(width, 0);
             break;
         }
     }

@@ -101,9 +101,9 @@ int main(int argc, char** argv) {
     if (!LoadDisplayLibrary() || DirectDrawCreate(&device) != DD_OK) return 4;
     SetCooperativeLevel(device, w, fullscreen ? (DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN) : DDSCL_NORMAL);
     if (fullscreen) {
-        const DisplayResult r = SetDisplayMode(device, 800, 600, static_cast<uint32_t>(bpp), 0, 0);
-        if (r != DD_OK) {
-            printf("SETMODE 0x%x\n", static_cast<unsigned>(r));
+        const DisplayResult set = SetDisplayMode(device, 800, 600, static_cast<uint32_t>(bpp), 0, 0);
+        if (set != DD_OK) {
+            printf("SETMODE 0x%x\n", static_cast<unsigned>(set));
             return 5;
         }
     }

@@ -143,7 +143,7 @@ TEST_P(HostSdlKeyWait, WaitsForEnterOnlyWhenWatched) {
 INSTANTIATE_TEST_SUITE_P(Cases, HostSdlKeyWait,
                          ::testing::Values(KeyWaitCase{"interactive", "", true},
                                            KeyWaitCase{"frame_limit", "--frames 3", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 bool Contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
@@ -182,6 +182,6 @@ INSTANTIATE_TEST_SUITE_P(
                                       "platform: no X server answers at DISPLAY ':4242'; running headless"},
                       UnreachableCase{"sdl_asked_for_stops", "--platform sdl --frames 50", 1,
                                       "platform: the sdl backend did not start: no X server answers at DISPLAY ':4242'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST_P(TextLayoutCases, DrawsTheExpectedGlyphs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TextLayoutCases, ::testing::ValuesIn(kLayoutCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TextTest, FormatsArgumentsIntoThePlainLayout) {
     EXPECT_EQ(DrawText(font_.get(), 10, 20, "%d", 42), 20);
@@ -145,8 +145,8 @@ TEST_F(TextTest, LayoutStaysForLaterCalls) {
 }
 
 TEST_F(TextTest, OffsetsMoveTheGlyphButNotThePen) {
-    font_->glyphs['a'].xOffset = 2;
-    font_->glyphs['a'].yOffset = 5;
+    font_->glyphs[int{'a'}].xOffset = 2;
+    font_->glyphs[int{'a'}].yOffset = 5;
     EXPECT_EQ(DrawText(font_.get(), 0, 0, "ab"), 20);
     EXPECT_EQ(Picture(), (std::vector<Drawn>{{10, 0, 'b'}, {2, 5, 'a'}}));
 }

@@ -54,9 +54,8 @@ bool CheckFontFile(const FontFileContents& font, std::string* error) {
 }
 
 std::vector<uint8_t> EncodeFontFile(const FontFileContents& font) {
-    std::vector<uint8_t> out;
     const char* magic = font.version == 1 ? fontfile::kMagicV1 : fontfile::kMagicV2;
-    out.insert(out.end(), magic, magic + fontfile::kMagicBytes);
+    std::vector<uint8_t> out(magic, magic + fontfile::kMagicBytes);
     out.push_back(0);
     out.insert(out.end(), font.description.begin(), font.description.end());
     out.push_back(0);

@@ -63,7 +63,7 @@ bool ParseSize(const char* text, int* size) {
 
 void PrintClipping(const zyn::baker::LayoutReport& report, const char* limit) {
     if (report.clippedGlyphs == 0) return;
-    const double share = report.inkTotal ? 100.0 * report.inkClipped / report.inkTotal : 0.0;
+    const double share = report.inkTotal ? 100.0 * static_cast<double>(report.inkClipped) / static_cast<double>(report.inkTotal) : 0.0;
     std::printf(", %d glyphs clipped to their %s (%.2f%% of the ink)", report.clippedGlyphs,
                 limit, share);
 }

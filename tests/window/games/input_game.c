@@ -124,8 +124,9 @@ static void Frame(float seconds) {
         h->SetInputValue(MOUSE_Y, (float)item[1]);
     }
     n = snprintf(line, sizeof line, "game: frame %d", frames);
-    for (i = 0; i < watchCount; ++i) n += snprintf(line + n, sizeof line - n, " %d=%d", watch[i], h->GetInputState(watch[i]));
-    snprintf(line + n, sizeof line - n, " mouse %.2f %.2f\n", h->GetInputValue(MOUSE_X), h->GetInputValue(MOUSE_Y));
+    for (i = 0; i < watchCount; ++i)
+        n += snprintf(line + n, sizeof line - (size_t)n, " %d=%d", watch[i], h->GetInputState(watch[i]));
+    snprintf(line + n, sizeof line - (size_t)n, " mouse %.2f %.2f\n", h->GetInputValue(MOUSE_X), h->GetInputValue(MOUSE_Y));
     h->Log("%s", line);
     DrawPicture();
 }

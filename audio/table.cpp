@@ -1,0 +1,65 @@
+// audio/table.cpp - the mixer's one state, its table of services, channel
+// lookup and ids, and SOMX_GetSample. The table is filled on first ask and
+// lives for the process.
+#include "audio/mixer.h"
+
+namespace zyn {
+
+namespace {
+MixerState mixer;
+AudioInterface table;
+}
+
+MixerState& Mixer() { return mixer; }
+
+const AudioInterface* GetAudioInterface() {
+    if (table.version == AUDIO_INTERFACE_VERSION) return &table;
+    table.SOMX_InitAudio = &SOMX_InitAudio;
+    table.SOMX_ShutdownAudio = &SOMX_ShutdownAudio;
+    table.SOMX_SetLogCallback = &SOMX_SetLogCallback;
+    table.SOMX_SetMasterVolume = &SOMX_SetMasterVolume;
+    table.SOMX_GetMasterVolume = &SOMX_GetMasterVolume;
+    table.SOMX_LoadSample = &SOMX_LoadSample;
+    table.SOMX_Play = &SOMX_Play;
+    table.SOMX_SetPitch = &SOMX_SetPitch;
+    table.SOMX_SetVolume = &SOMX_SetVolume;
+    table.SOMX_SetPan = &SOMX_SetPan;
+    table.SOMX_SetLooping = &SOMX_SetLooping;
+    table.SOMX_SetPaused = &SOMX_SetPaused;
+    table.SOMX_GetPitch = &SOMX_GetPitch;
+    table.SOMX_GetVolume = &SOMX_GetVolume;
+    table.SOMX_GetPan = &SOMX_GetPan;
+    table.SOMX_GetLooping = &SOMX_GetLooping;
+    table.SOMX_GetPaused = &SOMX_GetPaused;
+    table.SOMX_GetSample = &SOMX_GetSample;
+    table.SOMX_GetState = &SOMX_GetState;
+    table.SOMX_DynSwitchSample = &SOMX_DynSwitchSample;
+    table.SOMX_Stop = &SOMX_Stop;
+    table.SOMX_Update = &SOMX_Update;
+    table.SOMX_SetActive = &SOMX_SetActive;
+    table.version = AUDIO_INTERFACE_VERSION;
+    return &table;
+}
+
+Channel* FindChannel(int32_t id) {
+    // Free records carry 0, so 0 must not match them.
+    if (id == 0) return nullptr;
+    for (int32_t i = 0; i < mixer.channelCount; ++i)
+        if (mixer.channels[i].id == id) return &mixer.channels[i];
+    return nullptr;
+}
+
+int32_t NextChannelId() {
+    // Wraps after 2^32 plays; 0 names no channel and -1 names every one.
+    int32_t next = static_cast<int32_t>(static_cast<uint32_t>(mixer.idCounter) + 1u);
+    if (next == 0 || next == -1) next = 1;
+    mixer.idCounter = next;
+    return next;
+}
+
+Sample* SOMX_GetSample(int32_t id) {
+    Channel* channel = FindChannel(id);
+    return channel ? channel->sample : nullptr;
+}
+
+}  // namespace zyn
