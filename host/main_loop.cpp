@@ -6,11 +6,11 @@
 
 #include "cache/fonts.h"
 #include "display/display.h"
+#include "display/window_state.h"
 #include "host/console.h"
 #include "host/host_interface.h"
 #include "host/program.h"
 #include "host/program_watch.h"
-#include "host/window_state.h"
 #include "platform/os.h"
 #include "platform/window.h"
 #include "render/render.h"
@@ -114,7 +114,7 @@ void FrameStep(int32_t deltaMs) {
             rate.frameSeconds = 0.0f;
         }
         if (GetConsole().frameRateOverlay) DrawFrameRateOverlay();
-        PresentFrame();
+        PresentFrame(GetHostCore().table);
     }
 }
 

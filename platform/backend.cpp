@@ -44,6 +44,8 @@ constexpr OptionInfo kOptions[] = {
     {"pitch-pad", "BYTES", "headless: bytes added to every surface row"},
     {"capture", "FRAMES", "headless: frames written as PNG: all, last or 1,5,10-20"},
     {"capture-dir", "DIR", "headless: where the pictures go (default: capture)"},
+    {"sound-fail", "LIST", "headless: sound driver calls that fail, CALL[=CODE][@NTH],... or nodevice"},
+    {"audio-capture", "FILE", "headless: what was heard, written as a WAV file"},
     {"script", "FILE", "headless: the input script, from a file"},
     {"input", "TEXT", "headless: the input script inline, items separated by ';'"},
 };

@@ -32,7 +32,8 @@ struct BackendOptions {
 //   --platform headless|sdl    --frames N    --virtual-clock MS    --vsync[=0|1]
 // and the headless backend's (see platform/README.md):
 //   --desktop WxHxBPP  --modes LIST  --fail CALL=CODE,...  --lose LIST
-//   --pitch-pad BYTES  --capture FRAMES  --capture-dir DIR  --script FILE
+//   --pitch-pad BYTES  --capture FRAMES  --capture-dir DIR  --sound-fail LIST
+//   --audio-capture FILE  --script FILE
 //   --input SCRIPT
 // Removes the options it knows from argv and reads their environment forms.
 // Returns the remaining arguments, argv[0] first. A bad value in the

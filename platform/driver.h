@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "platform/sound_system.h"
 #include "platform/window.h"
 
 namespace zyn::plat {
@@ -53,6 +54,15 @@ public:
                           const WinRect& /*clipScreen*/) {
         return false;
     }
+    // Sound: the device's output at rate Hz, 16-bit stereo, opened when a
+    // sound device is made and again when its format changes the rate.
+    // Pulled: the backend's audio thread calls MixSoundOutput from now until
+    // CloseSoundOutput returns. Clock: the time passing consumes it.
+    virtual SoundOutput OpenSoundOutput(uint32_t /*rate*/) { return SoundOutput::Clock; }
+    virtual void CloseSoundOutput() {}
+    // Clock output: the frames consumed, in order (16-bit stereo). Called on
+    // whichever thread moves the clock, one call at a time.
+    virtual void SoundHeard(const int16_t* /*frames*/, uint32_t /*count*/) {}
 
 protected:
     std::string startError_;

@@ -14,6 +14,9 @@ namespace zyn::plat {
 // on a virtual clock (see backend.h). Differences of two ticks are taken
 // modulo 2^32: TickMs() - earlier is correct across the wrap.
 uint32_t TickMs();
+// The same tick, read without the owning thread's spin step: what a
+// bookkeeper reads without moving a virtual clock on.
+uint32_t PeekTickMs();
 void BeginTimerPeriod(uint32_t ms);
 void EndTimerPeriod(uint32_t ms);
 void SleepMs(uint32_t ms);

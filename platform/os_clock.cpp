@@ -47,6 +47,11 @@ uint32_t TickMs() {
     return now;
 }
 
+uint32_t PeekTickMs() {
+    if (!virtualClock.running.load(std::memory_order_acquire)) return RealTickMs();
+    return virtualClock.nowMs.load(std::memory_order_acquire);
+}
+
 // Linux timers already have millisecond resolution; the calls stay so that
 // the host brackets its run the same way on every platform.
 void BeginTimerPeriod(uint32_t) {}

@@ -316,6 +316,11 @@ int GetSystemMetrics(int index) {
 
 int GetDesktopDepth() { return windowSystem.screen.depth; }
 
+Window GetDesktopWindow() {
+    static WindowObject desktop;
+    return &desktop;
+}
+
 }  // namespace zyn::plat
 
 namespace zyn::plat {

@@ -183,6 +183,9 @@ static void DrawFontsAndText(int x, int top) {
     host->SetTextLayout(TEXT_CENTER, 0);
     host->DrawText(font, x + 150, top + 96, "centred on its x");
     host->SetTextLayout(0, 0);
+    /* Latin-1 text: the bytes index the fonts' glyphs directly. */
+    host->DrawText(small, x, top + 124,
+                   "Latin-1: Gr\xF6\xDF" "e, ma\xF1" "ana, fa\xE7" "ade, na\xEFve, \xC6r\xF8sk\xF8" "bing");
 }
 
 static void DrawAnimation(void) {

@@ -1,7 +1,9 @@
 // platform/headless/headless_driver.cpp - the in-memory backend: a desktop
 // of the size and depth asked for, windows without pixels, the display
 // driver in memory with its failures, the input script played by frame and
-// PNG captures of what was presented. Deterministic; main thread.
+// PNG captures of what was presented, the sound driver's output consumed by
+// the clock and kept as a WAV file. Deterministic; main thread, except the
+// sound calls (on whichever thread moves the sound clock).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "platform/display_system.h"
 #include "platform/driver.h"
+#include "platform/headless/audio_capture.h"
 #include "platform/headless/capture.h"
 #include "platform/headless/headless_options.h"
 #include "platform/native_events.h"
@@ -31,19 +34,46 @@ public:
         screen.desktop555 = config_.desktopDepth == 15;
         screen.desktopDepth = screen.depth = screen.desktop555 ? 16 : config_.desktopDepth;
         ConfigureDisplay(config_.display);
+        ConfigureSound(config_.sound);
         next_ = 0;
         framesDone_ = 0;
         presentsSeen_ = 0;
         captureThisFrame_ = false;
         captureFailed_ = false;
+        soundCaptureFailed_ = false;
         return true;
     }
 
-    bool RunFailed() const override { return captureFailed_; }
+    bool RunFailed() const override { return captureFailed_ || soundCaptureFailed_; }
 
     void Stop() override {
         ReleaseStopSignals();
         ResetDisplaySystem();
+        ResetSoundSystem();
+        CloseSoundOutput();
+    }
+
+    SoundOutput OpenSoundOutput(uint32_t rate) override {
+        CloseSoundOutput();
+        if (config_.audioCapture.empty()) return SoundOutput::Clock;
+        std::string error;
+        if (!wav_.Open(config_.audioCapture, rate, &error)) SoundCaptureFailed(error);
+        return SoundOutput::Clock;
+    }
+
+    void CloseSoundOutput() override {
+        if (!wav_.IsOpen()) return;
+        const uint64_t frames = wav_.Frames();
+        if (wav_.Close()) {
+            fprintf(stderr, "platform: what was heard (%llu frames) is in %s\n",
+                    static_cast<unsigned long long>(frames), config_.audioCapture.c_str());
+        } else {
+            SoundCaptureFailed(wav_.error());
+        }
+    }
+
+    void SoundHeard(const int16_t* frames, uint32_t count) override {
+        if (wav_.IsOpen() && !wav_.Write(frames, count)) SoundCaptureFailed(wav_.error());
     }
     void WaitEvents(uint32_t) override {}
     bool OpenWindow(WindowObject&) override { return true; }
@@ -74,6 +104,7 @@ public:
     }
 
     void FrameDone() override {
+        AdvanceSoundClock();
         ++framesDone_;
         const bool presented = PresentCount() != presentsSeen_;
         presentsSeen_ = PresentCount();
@@ -131,7 +162,15 @@ private:
         captureFailed_ = true;
     }
 
+    void SoundCaptureFailed(const std::string& error) {
+        // Said once, like a picture that cannot be written.
+        if (!soundCaptureFailed_) fprintf(stderr, "platform: audio capture failed: %s\n", error.c_str());
+        soundCaptureFailed_ = true;
+    }
+
     HeadlessConfig config_;
+    WavWriter wav_;
+    bool soundCaptureFailed_ = false;
     size_t next_ = 0;
     int framesDone_ = 0;
     int presentsSeen_ = 0;

@@ -73,6 +73,53 @@ void AddLosses(const std::string& text, HeadlessConfig* c) {
     }
 }
 
+// "name[=CODE][@NTH]", the two in either order: CODE a negative result
+// (kept as given when absent), NTH counted from 1 (0 when absent).
+bool ParseFailure(const std::string& part, std::string* name, uint32_t* code, int* nth) {
+    const size_t eq = part.find('=');
+    const size_t at = part.find('@');
+    *name = part.substr(0, std::min(eq, at));
+    // Each value runs to the other marker when that follows it, else to the end.
+    auto value = [&](size_t from, size_t other) {
+        return part.substr(from + 1, other != std::string::npos && other > from ? other - from - 1 : std::string::npos);
+    };
+    if (eq != std::string::npos) {
+        const std::string text = value(eq, at);
+        char* end = nullptr;
+        const unsigned long long n = strtoull(text.c_str(), &end, 0);
+        if (text.empty() || *end != '\0' || n > 0xFFFFFFFFull || !(n & 0x80000000ull)) return false;
+        *code = static_cast<uint32_t>(n);
+    }
+    *nth = 0;
+    if (at != std::string::npos) {
+        const std::string text = value(at, eq);
+        char* end = nullptr;
+        const long n = strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || n < 1 || n > 1000000) return false;
+        *nth = static_cast<int>(n);
+    }
+    return true;
+}
+
+void AddSoundFailures(const std::string& text, HeadlessConfig* c) {
+    // "buffer=0x8007000E@3,lock,nodevice"
+    for (const std::string& part : Split(text, ',')) {
+        if (part == "nodevice") {
+            c->sound.hasDevice = false;
+            continue;
+        }
+        SoundFailure f;
+        std::string name;
+        uint32_t code = static_cast<uint32_t>(f.code);
+        if (ParseFailure(part, &name, &code, &f.nth) && SoundCallFromName(name, &f.call)) {
+            f.code = SoundCode(code);
+            c->sound.failures.push_back(f);
+        } else {
+            Bad(c, "sound-fail", part, "CALL[=CODE][@NTH] with a negative CODE, or nodevice");
+        }
+    }
+}
+
 }  // namespace
 
 bool ParseFrameList(const std::string& text, int lastFrame, bool* all, std::set<int>* frames) {
@@ -137,26 +184,24 @@ HeadlessConfig ReadHeadlessConfig(const BackendOptions& options) {
                 continue;
             }
             DisplayFailure f;
-            const size_t eq = part.find('=');
-            const size_t at = part.find('@');
-            const std::string name = part.substr(0, std::min(eq, at));
-            bool ok = DisplayCallFromName(name, &f.call);
-            if (ok && eq != std::string::npos) {
-                const std::string code = part.substr(eq + 1, at == std::string::npos ? std::string::npos : at - eq - 1);
-                char* end = nullptr;
-                const unsigned long long n = strtoull(code.c_str(), &end, 0);
-                ok = !code.empty() && *end == '\0' && n <= 0xFFFFFFFFull && (n & 0x80000000ull);
-                f.code = DisplayCode(static_cast<uint32_t>(n));
-            }
-            if (ok && at != std::string::npos) {
-                f.nth = atoi(part.c_str() + at + 1);
-                ok = f.nth >= 1;
-            }
+            std::string name;
+            uint32_t code = static_cast<uint32_t>(f.code);
+            bool ok = ParseFailure(part, &name, &code, &f.nth) && DisplayCallFromName(name, &f.call);
+            f.code = DisplayCode(code);
             if (ok) {
                 c.display.failures.push_back(f);
             } else {
                 Bad(&c, "fail", part, "CALL[=CODE][@NTH] with a negative CODE, or nodriver");
             }
+        }
+    }
+    if (const char* v = options.Extra("sound-fail")) AddSoundFailures(v, &c);
+    if (const char* v = options.Extra("audio-capture")) {
+        if (*v) {
+            std::error_code ec;
+            c.audioCapture = std::filesystem::absolute(v, ec).string();
+        } else {
+            Bad(&c, "audio-capture", v, "a file name");
         }
     }
     if (const char* v = options.Extra("pitch-pad")) {

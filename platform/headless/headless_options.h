@@ -1,6 +1,6 @@
 // platform/headless/headless_options.h - the headless backend's run options
-// read from BackendOptions: desktop, modes, failures, pitch padding, capture
-// and the input script. Main thread.
+// read from BackendOptions: desktop, modes, display and sound failures, pitch
+// padding, picture and sound capture, and the input script. Main thread.
 #pragma once
 
 #include <set>
@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/display_system.h"
 #include "platform/headless/input_script.h"
+#include "platform/sound_system.h"
 
 namespace zyn::plat {
 
@@ -22,6 +23,8 @@ struct HeadlessConfig {
     bool captureAll = false;
     std::set<int> captureFrames;
     std::vector<ScriptItem> script;
+    SoundSetup sound;
+    std::string audioCapture;    // absolute; empty: what is heard is not kept
     // One line per bad value, which was left at its default.
     std::vector<std::string> problems;
 };
