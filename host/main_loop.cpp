@@ -7,6 +7,7 @@
 #include "cache/fonts.h"
 #include "display/display.h"
 #include "display/window_state.h"
+#include "host/audio_slots.h"
 #include "host/console.h"
 #include "host/host_interface.h"
 #include "host/program.h"
@@ -19,6 +20,14 @@
 namespace zyn {
 
 namespace {
+
+// The count behind the frame-rate overlay.
+struct FrameRate {
+    uint32_t lastTick = 0;
+    int32_t frameCount = 0;
+    float frameSeconds = 0.0f;
+    float framesPerSecond = 0.0f;
+};
 
 FrameRate rate;
 
@@ -59,8 +68,6 @@ void DrawFrameRateOverlay() {
 
 }  // namespace
 
-FrameRate& GetFrameRate() { return rate; }
-
 int RunMainLoop() {
     HostCore& core = GetHostCore();
     int exitCode = 0;
@@ -85,6 +92,8 @@ int RunMainLoop() {
                     FrameStep(static_cast<int32_t>(now - rate.lastTick));
                 else
                     plat::SleepMs(10);
+                // Also while minimised, and whether or not the device started.
+                MixerActivePass();
             } else {
                 window.windowActive = false;
                 plat::SleepMs(20);

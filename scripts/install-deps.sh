@@ -17,12 +17,14 @@ demo_packages=(
   libogg-dev libvorbis-dev
 )
 # Tests, benchmarks, fuzzing, sanitizers, the 32-bit layout checks, the X
-# server tests and their picture tools, and the font the font tests bake.
+# server tests and their picture tools (ImageMagick also makes the decoder
+# tests' pictures in the build, and reads them back), and the font the font
+# tests bake.
 full_packages=(
-  fonts-dejavu-core git g++-multilib clang libclang-rt-14-dev llvm
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-image-tests libpixman-1-dev
-  xvfb x11-xkb-utils xdotool x11-apps imagemagick
+  fonts-dejavu-core g++-multilib clang libclang-rt-14-dev llvm
+  libgtest-dev libbenchmark-dev
+  libpixman-1-dev
+  xvfb x11-xkb-utils xdotool imagemagick
 )
 
 packages=("${demo_packages[@]}")
