@@ -21,6 +21,14 @@ namespace zyn {
 
 namespace {
 
+// The count behind the frame-rate overlay.
+struct FrameRate {
+    uint32_t lastTick = 0;
+    int32_t frameCount = 0;
+    float frameSeconds = 0.0f;
+    float framesPerSecond = 0.0f;
+};
+
 FrameRate rate;
 
 enum class Pump { Done, QuitMessage };
@@ -59,8 +67,6 @@ void DrawFrameRateOverlay() {
 }
 
 }  // namespace
-
-FrameRate& GetFrameRate() { return rate; }
 
 int RunMainLoop() {
     HostCore& core = GetHostCore();

@@ -21,10 +21,10 @@ demo_packages=(
 # tests' pictures in the build, and reads them back), and the font the font
 # tests bake.
 full_packages=(
-  fonts-dejavu-core git g++-multilib clang libclang-rt-14-dev llvm
-  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core g++-multilib clang libclang-rt-14-dev llvm
+  libgtest-dev libbenchmark-dev
   libpixman-1-dev
-  xvfb x11-xkb-utils xdotool x11-apps imagemagick
+  xvfb x11-xkb-utils xdotool imagemagick
 )
 # The Windows build: the mingw-w64 cross compiler (posix threads), the tools
 # that cross-build the libraries from Debian's source packages, and 32-bit

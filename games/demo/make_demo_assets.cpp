@@ -5,7 +5,7 @@
 // writes ship.png (per-pixel alpha), glow.png (for additive sparks),
 // tiles.png (opaque), spin_0.png .. spin_7.png and spin.zan, and the demo's
 // own typeface as demo.zft (a font file) and small.fnt with small.png (a
-// descriptor and its marker sheet).
+// descriptor and its marker sheet), and the sounds of demo_sounds.cpp.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "games/demo/demo_sounds.h"
 #include "games/demo/stroke_font.h"
 #include "tools/font_baker/font_layout.h"
 #include "tools/font_baker/png_writer.h"
@@ -139,6 +140,11 @@ int main(int argc, char** argv) {
     }
     zan.close();
     ok = ok && WriteFonts(dir);
+    std::string error;
+    if (ok && !zyn::demo::WriteDemoSounds(dir, &error)) {
+        std::fprintf(stderr, "make_demo_assets: %s\n", error.c_str());
+        ok = false;
+    }
     if (!ok || !zan) {
         std::fputs("make_demo_assets: could not write the assets\n", stderr);
         return 1;
