@@ -48,7 +48,8 @@ Bytes IconImage(const Image& image) {
     for (int y = n - 1; y >= 0; --y) {
         Bytes row(static_cast<size_t>(maskRow), 0);
         for (int x = 0; x < n; ++x) {
-            if ((image.pixels[static_cast<size_t>(y) * n + x] >> 24) == 0) row[x / 8] |= 0x80 >> (x % 8);
+            const bool clear = (image.pixels[static_cast<size_t>(y) * n + x] >> 24) == 0;
+            if (clear) row[static_cast<size_t>(x / 8)] |= static_cast<uint8_t>(0x80 >> (x % 8));
         }
         b.insert(b.end(), row.begin(), row.end());
     }
