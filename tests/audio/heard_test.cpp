@@ -24,14 +24,20 @@ protected:
         ASSERT_TRUE(plat::StartBackend(options));
         Open(32);
     }
-    void TearDown() override {}
+    void TearDown() override {
+        if (!stopped_) Stop();
+    }
+    void Stop() {
+        stopped_ = true;
+        SOMX_ShutdownAudio();
+        plat::StopBackend();
+        plat::StopVirtualClock();
+    }
 
     // Ends the run and returns the left side of what was heard, from the
     // first sound on; the right side must be the same.
     std::vector<int16_t> Heard() {
-        SOMX_ShutdownAudio();
-        plat::StopBackend();
-        plat::StopVirtualClock();
+        Stop();
         std::ifstream file(wavPath_, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         EXPECT_GT(bytes.size(), 44u);
@@ -52,6 +58,7 @@ protected:
 
 private:
     std::string wavPath_;
+    bool stopped_ = false;
 };
 
 std::vector<int16_t> Cycle(const std::vector<const std::vector<int16_t>*>& parts, size_t count) {
