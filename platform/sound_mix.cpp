@@ -55,18 +55,33 @@ void PanGains(int32_t volume, int32_t pan, int32_t* left, int32_t* right) {
 namespace {
 
 constexpr MixKernels kScalar{"scalar", MixVoiceScalar, SaturateScalar};
+#if ZYNOR_X86_MIX
+constexpr MixKernels kSse2{"sse2", MixVoiceSse2, SaturateSse2};
+constexpr MixKernels kAvx2{"avx2", MixVoiceAvx2, SaturateSse2};
+#endif
 
 const MixKernels& ChooseKernels() {
     if (const char* name = getenv("ZYNOR_MIX")) {
         if (const MixKernels* k = FindMixKernels(name)) return *k;
     }
+#if ZYNOR_X86_MIX
+    const CpuFeatures& cpu = GetCpuFeatures();
+    if (cpu.avx2) return kAvx2;
+    if (cpu.sse2) return kSse2;
+#endif
     return kScalar;
 }
 
 }  // namespace
 
 const MixKernels* FindMixKernels(const char* name) {
-    return strcmp(name, "scalar") == 0 ? &kScalar : nullptr;
+    if (strcmp(name, "scalar") == 0) return &kScalar;
+#if ZYNOR_X86_MIX
+    const CpuFeatures& cpu = GetCpuFeatures();
+    if (strcmp(name, "sse2") == 0 && cpu.sse2) return &kSse2;
+    if (strcmp(name, "avx2") == 0 && cpu.avx2) return &kAvx2;
+#endif
+    return nullptr;
 }
 
 const MixKernels& ActiveMixKernels() {

@@ -1,0 +1,124 @@
+// platform/sound_mix_avx2.cpp - the voice kernel eight output frames at a
+// time with AVX2. Compiled with -mavx2 and reached only when the processor
+// has it, so nothing here is shared inline code: the tail goes to the
+// scalar kernel in its own file. A 32-bit gather at a mono frame reads the
+// frame and the next one at once, which is the pair interpolation wants;
+// positions step eight frames at a time exactly as the scalar loop does.
+#include <immintrin.h>
+
+#include "platform/sound_mix.h"
+
+namespace zyn::plat {
+namespace {
+
+using V = __m256i;
+
+// The eight output frames' positions, as the scalar loop would have them.
+struct Lanes {
+    V frame, phase, product;  // product = phase x scale, exact: it never passes 2^32
+};
+
+struct Steps {
+    V frames, phase, product, rate, rateProduct, rateMinus1;
+};
+
+inline void Advance(Lanes& l, const Steps& s) {
+    l.frame = _mm256_add_epi32(l.frame, s.frames);
+    l.phase = _mm256_add_epi32(l.phase, s.phase);
+    l.product = _mm256_add_epi32(l.product, s.product);
+    // Phases stay below 2^31, so the signed compare is the unsigned one.
+    const V wrap = _mm256_cmpgt_epi32(l.phase, s.rateMinus1);
+    l.phase = _mm256_sub_epi32(l.phase, _mm256_and_si256(wrap, s.rate));
+    l.product = _mm256_sub_epi32(l.product, _mm256_and_si256(wrap, s.rateProduct));
+    l.frame = _mm256_sub_epi32(l.frame, wrap);
+}
+
+// (-w, w) in each 32-bit lane: madd with (s0, s1) gives (s1 - s0) x w.
+inline V WeightPairs(V product) {
+    const V w = _mm256_srli_epi32(product, 17);
+    return _mm256_or_si256(_mm256_slli_epi32(w, 16), _mm256_and_si256(_mm256_sub_epi32(_mm256_setzero_si256(), w),
+                                                                       _mm256_set1_epi32(0xFFFF)));
+}
+
+// s0 + ((s1 - s0) x w >> 15) for pairs (s0 low, s1 high).
+inline V Interpolated(V pairs, V weights) {
+    const V s0 = _mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16);
+    return _mm256_add_epi32(s0, _mm256_srai_epi32(_mm256_madd_epi16(pairs, weights), 15));
+}
+
+// Adds eight frames of left and right into acc (L, R interleaved).
+inline void Accumulate(int32_t* acc, V left, V right) {
+    const V lo = _mm256_unpacklo_epi32(left, right);  // frames 0 1 | 4 5
+    const V hi = _mm256_unpackhi_epi32(left, right);  // frames 2 3 | 6 7
+    V* a = reinterpret_cast<V*>(acc);
+    const V first = _mm256_permute2x128_si256(lo, hi, 0x20);
+    const V second = _mm256_permute2x128_si256(lo, hi, 0x31);
+    _mm256_storeu_si256(a, _mm256_add_epi32(_mm256_loadu_si256(a), first));
+    _mm256_storeu_si256(a + 1, _mm256_add_epi32(_mm256_loadu_si256(a + 1), second));
+}
+
+}  // namespace
+
+void MixVoiceAvx2(const VoiceRun& run, int32_t* acc, uint32_t frames) {
+    const uint32_t rate = run.outputRate;
+    const uint32_t scale = 0xFFFFFFFFu / rate;
+    VoiceRun rest = run;
+    // The first eight positions, stepped one by one.
+    alignas(32) uint32_t f0[8], p0[8], q0[8];
+    for (int k = 0; k < 8; ++k) {
+        f0[k] = rest.frame;
+        p0[k] = rest.phase;
+        q0[k] = rest.phase * scale;
+        rest.frame += run.stepFrames;
+        rest.phase += run.stepPhase;
+        if (rest.phase >= rate) {
+            rest.phase -= rate;
+            ++rest.frame;
+        }
+    }
+    rest = run;
+    const uint64_t eight = 8ull * (static_cast<uint64_t>(run.stepFrames) * rate + run.stepPhase);
+    Steps s;
+    s.frames = _mm256_set1_epi32(static_cast<int32_t>(eight / rate));
+    s.phase = _mm256_set1_epi32(static_cast<int32_t>(eight % rate));
+    s.product = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(eight % rate) * scale));
+    s.rate = _mm256_set1_epi32(static_cast<int32_t>(rate));
+    s.rateProduct = _mm256_set1_epi32(static_cast<int32_t>(rate * scale));
+    s.rateMinus1 = _mm256_set1_epi32(static_cast<int32_t>(rate - 1));
+    Lanes l{_mm256_load_si256(reinterpret_cast<const V*>(f0)), _mm256_load_si256(reinterpret_cast<const V*>(p0)),
+            _mm256_load_si256(reinterpret_cast<const V*>(q0))};
+    const V gainLeft = _mm256_set1_epi32(run.gainLeft);
+    const V gainRight = _mm256_set1_epi32(run.gainRight);
+    const int* base = reinterpret_cast<const int*>(run.samples);
+    uint32_t j = 0;
+    if (run.channels == 1) {
+        for (; j + 8 <= frames; j += 8) {
+            const V i = Interpolated(_mm256_i32gather_epi32(base, l.frame, 2), WeightPairs(l.product));
+            Accumulate(acc + 2 * j, _mm256_srai_epi32(_mm256_mullo_epi32(i, gainLeft), 16),
+                       _mm256_srai_epi32(_mm256_mullo_epi32(i, gainRight), 16));
+            Advance(l, s);
+        }
+    } else {
+        const V low = _mm256_set1_epi32(0xFFFF);
+        for (; j + 8 <= frames; j += 8) {
+            const V at = _mm256_slli_epi32(l.frame, 1);
+            const V a = _mm256_i32gather_epi32(base, at, 2);                                      // L0 R0
+            const V b = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, _mm256_set1_epi32(2)), 2);  // L1 R1
+            const V lefts = _mm256_or_si256(_mm256_and_si256(a, low), _mm256_slli_epi32(b, 16));
+            const V rights = _mm256_or_si256(_mm256_srli_epi32(a, 16), _mm256_andnot_si256(low, b));
+            const V w = WeightPairs(l.product);
+            Accumulate(acc + 2 * j, _mm256_srai_epi32(_mm256_mullo_epi32(Interpolated(lefts, w), gainLeft), 16),
+                       _mm256_srai_epi32(_mm256_mullo_epi32(Interpolated(rights, w), gainRight), 16));
+            Advance(l, s);
+        }
+    }
+    if (j == frames) return;
+    alignas(32) uint32_t f[8], p[8];
+    _mm256_store_si256(reinterpret_cast<V*>(f), l.frame);
+    _mm256_store_si256(reinterpret_cast<V*>(p), l.phase);
+    rest.frame = f[0];
+    rest.phase = p[0];
+    MixVoiceScalar(rest, acc + 2 * j, frames - j);
+}
+
+}  // namespace zyn::plat

@@ -1,0 +1,121 @@
+// platform/sound_mix_sse2.cpp - the voice kernel four output frames at a
+// time with SSE2, and the saturation of the accumulator. SSE2 has no gather
+// and no 32-bit multiply: the sample pairs are read one by one, and the
+// gains are applied in 16 bits (a high-half multiply, plus the sample again
+// for gains of 32768 and up), which gives the scalar kernel's bits exactly.
+#include <emmintrin.h>
+
+#include <cstring>
+
+#include "platform/sound_mix.h"
+
+namespace zyn::plat {
+namespace {
+
+using V = __m128i;
+
+// (s0, s1) of one frame: the sample and the one after it, in one load.
+inline int32_t Pair(const int16_t* p) {
+    int32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+
+inline V WeightPairs(V product) {
+    const V w = _mm_srli_epi32(product, 17);
+    return _mm_or_si128(_mm_slli_epi32(w, 16), _mm_and_si128(_mm_sub_epi32(_mm_setzero_si128(), w), _mm_set1_epi32(0xFFFF)));
+}
+
+inline V Interpolated(V pairs, V weights) {
+    const V s0 = _mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16);
+    return _mm_add_epi32(s0, _mm_srai_epi32(_mm_madd_epi16(pairs, weights), 15));
+}
+
+// (sample x gain) >> 16 for 16-bit samples and gains 0..65536, the gain
+// given as its low 16 bits and a mask of the lanes where it is >= 32768.
+inline V Scaled(V samples, V gainLow, V gainHigh) {
+    return _mm_add_epi16(_mm_mulhi_epi16(samples, gainLow), _mm_and_si128(samples, gainHigh));
+}
+
+// Adds four stereo frames, as eight 16-bit values, to acc.
+inline void Accumulate(int32_t* acc, V lr) {
+    const V lo = _mm_srai_epi32(_mm_unpacklo_epi16(lr, lr), 16);
+    const V hi = _mm_srai_epi32(_mm_unpackhi_epi16(lr, lr), 16);
+    V* a = reinterpret_cast<V*>(acc);
+    _mm_storeu_si128(a, _mm_add_epi32(_mm_loadu_si128(a), lo));
+    _mm_storeu_si128(a + 1, _mm_add_epi32(_mm_loadu_si128(a + 1), hi));
+}
+
+}  // namespace
+
+void MixVoiceSse2(const VoiceRun& run, int32_t* acc, uint32_t frames) {
+    const uint32_t rate = run.outputRate;
+    const uint32_t scale = 0xFFFFFFFFu / rate;
+    const uint32_t ch = run.channels;
+    // Positions advance one by one (no 32-bit lanes to step without a
+    // multiply); the phase's product with the scale is kept alongside.
+    uint32_t frame = run.frame;
+    uint32_t phase = run.phase;
+    uint32_t product = phase * scale;
+    const uint32_t stepProduct = run.stepPhase * scale;
+    const uint32_t rateProduct = rate * scale;
+    auto step = [&] {
+        frame += run.stepFrames;
+        phase += run.stepPhase;
+        product += stepProduct;
+        if (phase >= rate) {
+            phase -= rate;
+            product -= rateProduct;
+            ++frame;
+        }
+    };
+    const int16_t gl = static_cast<int16_t>(run.gainLeft & 0xFFFF);
+    const int16_t gr = static_cast<int16_t>(run.gainRight & 0xFFFF);
+    const int16_t hl = run.gainLeft >= 32768 ? -1 : 0;
+    const int16_t hr = run.gainRight >= 32768 ? -1 : 0;
+    const V gainLow = _mm_setr_epi16(gl, gr, gl, gr, gl, gr, gl, gr);
+    const V gainHigh = _mm_setr_epi16(hl, hr, hl, hr, hl, hr, hl, hr);
+    uint32_t j = 0;
+    for (; j + 4 <= frames; j += 4) {
+        int32_t left[4], right[4];
+        uint32_t products[4];
+        for (int k = 0; k < 4; ++k) {
+            const int16_t* s = run.samples + static_cast<size_t>(frame) * ch;
+            if (ch == 1) {
+                left[k] = Pair(s);
+            } else {
+                // (L0, L1) and (R0, R1) from the frame and the next.
+                const uint32_t a = static_cast<uint32_t>(Pair(s)), b = static_cast<uint32_t>(Pair(s + 2));
+                left[k] = static_cast<int32_t>((a & 0xFFFF) | (b << 16));
+                right[k] = static_cast<int32_t>((a >> 16) | (b & 0xFFFF0000u));
+            }
+            products[k] = product;
+            step();
+        }
+        const V w = WeightPairs(_mm_setr_epi32(static_cast<int32_t>(products[0]), static_cast<int32_t>(products[1]),
+                                               static_cast<int32_t>(products[2]), static_cast<int32_t>(products[3])));
+        const V l = Interpolated(_mm_setr_epi32(left[0], left[1], left[2], left[3]), w);
+        const V r = ch == 1 ? l : Interpolated(_mm_setr_epi32(right[0], right[1], right[2], right[3]), w);
+        // Interpolated values lie between two samples: they fit 16 bits.
+        const V lr = _mm_packs_epi32(_mm_unpacklo_epi32(l, r), _mm_unpackhi_epi32(l, r));
+        Accumulate(acc + 2 * j, Scaled(lr, gainLow, gainHigh));
+    }
+    if (j == frames) return;
+    VoiceRun rest = run;
+    rest.frame = frame;
+    rest.phase = phase;
+    MixVoiceScalar(rest, acc + 2 * j, frames - j);
+}
+
+void SaturateSse2(const int32_t* acc, int16_t* out, uint32_t frames) {
+    const uint32_t n = 2 * frames;
+    uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const V a = _mm_loadu_si128(reinterpret_cast<const V*>(acc + i));
+        const V b = _mm_loadu_si128(reinterpret_cast<const V*>(acc + i + 4));
+        _mm_storeu_si128(reinterpret_cast<V*>(out + i), _mm_packs_epi32(a, b));
+    }
+    if (i < n) SaturateScalar(acc + i, out + i, (n - i) / 2);
+}
+
+}  // namespace zyn::plat
