@@ -3,6 +3,7 @@
 // kernels from the processor check. Pure; any thread.
 #include "platform/sound_mix.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,17 +12,19 @@
 
 namespace zyn::plat {
 
-void MixVoiceScalar(const VoiceRun& run, int32_t* acc, uint32_t frames) {
+namespace {
+
+template <uint32_t kChannels>
+void MixFrames(const VoiceRun& run, int32_t* acc, uint32_t frames) {
     const uint32_t scale = WeightScale(run.outputRate);
     uint32_t frame = run.frame;
     uint32_t phase = run.phase;
-    const uint32_t ch = run.channels;
     for (uint32_t j = 0; j < frames; ++j) {
         const int32_t w = PhaseWeight(phase, scale);
-        const int16_t* s = run.samples + static_cast<size_t>(frame) * ch;
+        const int16_t* s = run.samples + static_cast<size_t>(frame) * kChannels;
         // Mono feeds both sides; stereo keeps its sides apart.
-        const int32_t left = Interpolate(s[0], s[ch], w);
-        const int32_t right = ch == 2 ? Interpolate(s[1], s[3], w) : left;
+        const int32_t left = Interpolate(s[0], s[kChannels], w);
+        const int32_t right = kChannels == 2 ? Interpolate(s[1], s[kChannels + 1], w) : left;
         acc[2 * j] += Scale(left, run.gainLeft);
         acc[2 * j + 1] += Scale(right, run.gainRight);
         frame += run.stepFrames;
@@ -30,6 +33,16 @@ void MixVoiceScalar(const VoiceRun& run, int32_t* acc, uint32_t frames) {
             phase -= run.outputRate;
             ++frame;
         }
+    }
+}
+
+}  // namespace
+
+void MixVoiceScalar(const VoiceRun& run, int32_t* acc, uint32_t frames) {
+    if (run.channels == 2) {
+        MixFrames<2>(run, acc, frames);
+    } else {
+        MixFrames<1>(run, acc, frames);
     }
 }
 
@@ -84,9 +97,23 @@ const MixKernels* FindMixKernels(const char* name) {
     return nullptr;
 }
 
+namespace {
+std::atomic<const MixKernels*> activeKernels{nullptr};
+}  // namespace
+
 const MixKernels& ActiveMixKernels() {
-    static const MixKernels& kernels = ChooseKernels();
-    return kernels;
+    const MixKernels* k = activeKernels.load(std::memory_order_acquire);
+    if (!k) {
+        k = &ChooseKernels();
+        activeKernels.store(k, std::memory_order_release);
+    }
+    return *k;
+}
+
+bool SelectMixKernels(const char* name) {
+    const MixKernels* k = FindMixKernels(name);
+    if (k) activeKernels.store(k, std::memory_order_release);
+    return k != nullptr;
 }
 
 }  // namespace zyn::plat

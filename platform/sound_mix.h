@@ -13,7 +13,7 @@ namespace zyn::plat {
 // output frame j: frame + floor((phase + j x frequency) / outputRate); the
 // phase never loses a bit, so a voice does not drift however long it plays.
 struct VoiceRun {
-    const int16_t* samples = nullptr;  // the ring, with its guard frame
+    const int16_t* samples = nullptr;  // the ring, its guard frame and padding
     uint32_t channels = 1;             // 1 or 2
     uint32_t frame = 0;
     uint32_t phase = 0;                // < outputRate
@@ -23,6 +23,14 @@ struct VoiceRun {
     int32_t gainLeft = 65536;          // 1/65536ths, 0..65536
     int32_t gainRight = 65536;
 };
+
+// A ring's storage: its frames, one guard frame (a copy of frame 0, so that
+// interpolating past the last frame reads the ring's start), then padding
+// of zeros that the vector kernels' wide loads may read past the guard.
+constexpr uint32_t kRingPadFrames = 16;
+// Frames past the position of a chunk's last output frame that the kernels
+// may read: the interpolation's neighbour and the wide loads.
+constexpr uint32_t kReadAheadFrames = 1 + kRingPadFrames;
 
 // Interpolation weight of a phase, 0..32767: phase / outputRate in 1/32768ths.
 inline uint32_t WeightScale(uint32_t outputRate) { return static_cast<uint32_t>(0xFFFFFFFFu / outputRate); }
@@ -52,6 +60,9 @@ struct MixKernels {
 const MixKernels& ActiveMixKernels();
 // The kernels by name, null when the processor lacks them.
 const MixKernels* FindMixKernels(const char* name);
+// Makes the named kernels the active ones (benchmarks); false when the
+// processor lacks them.
+bool SelectMixKernels(const char* name);
 
 // Gain in 1/65536ths for an attenuation in hundredths of a decibel: 65536
 // at 0, 10^(-att/2000) below, silence from 10000 on.

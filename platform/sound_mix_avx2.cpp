@@ -13,6 +13,10 @@ namespace {
 
 using V = __m256i;
 
+// The most source frames eight output frames may step for the shuffle
+// path: the last one's pair then starts at most 15 samples after the first.
+constexpr uint64_t kNearFrames = 14;
+
 // The eight output frames' positions, as the scalar loop would have them.
 struct Lanes {
     V frame, phase, product;  // product = phase x scale, exact: it never passes 2^32
@@ -91,7 +95,26 @@ void MixVoiceAvx2(const VoiceRun& run, int32_t* acc, uint32_t frames) {
     const V gainRight = _mm256_set1_epi32(run.gainRight);
     const int* base = reinterpret_cast<const int*>(run.samples);
     uint32_t j = 0;
-    if (run.channels == 1) {
+    if (run.channels == 1 && eight / rate <= kNearFrames) {
+        // Eight frames of a voice up to twice the output rate lie within 16
+        // samples of the first: two loads and a shuffle instead of a gather.
+        const V one = _mm256_set1_epi32(1);
+        for (; j + 8 <= frames; j += 8) {
+            const uint32_t first = static_cast<uint32_t>(_mm256_cvtsi256_si32(l.frame));
+            const int16_t* at = run.samples + first;
+            const V even = _mm256_loadu_si256(reinterpret_cast<const V*>(at));      // pairs from sample 0, 2, 4...
+            const V odd = _mm256_loadu_si256(reinterpret_cast<const V*>(at + 1));   // pairs from sample 1, 3, 5...
+            const V d = _mm256_sub_epi32(l.frame, _mm256_set1_epi32(static_cast<int32_t>(first)));
+            const V half = _mm256_srli_epi32(d, 1);
+            const V isOdd = _mm256_cmpeq_epi32(_mm256_and_si256(d, one), one);
+            const V pairs = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(even, half),
+                                               _mm256_permutevar8x32_epi32(odd, half), isOdd);
+            const V i = Interpolated(pairs, WeightPairs(l.product));
+            Accumulate(acc + 2 * j, _mm256_srai_epi32(_mm256_mullo_epi32(i, gainLeft), 16),
+                       _mm256_srai_epi32(_mm256_mullo_epi32(i, gainRight), 16));
+            Advance(l, s);
+        }
+    } else if (run.channels == 1) {
         for (; j + 8 <= frames; j += 8) {
             const V i = Interpolated(_mm256_i32gather_epi32(base, l.frame, 2), WeightPairs(l.product));
             Accumulate(acc + 2 * j, _mm256_srai_epi32(_mm256_mullo_epi32(i, gainLeft), 16),

@@ -209,11 +209,11 @@ void VoiceCursors(const SoundBuffer& b, uint32_t* play, uint32_t* write) {
         *write = *play;
         return;
     }
-    // What the next chunk reads: its frames at this frequency, and the one
-    // after the last that interpolation looks at.
+    // What the next chunk reads: its frames at this frequency, and those
+    // the kernels read past the last.
     const uint64_t total = (pos & 0xFFFFFFFFu) + static_cast<uint64_t>(MixChunkFrames(rate)) *
                                                      b.frequency.load(std::memory_order_relaxed);
-    const uint64_t lead = std::min<uint64_t>(total / rate + 1, b.frames - 1);
+    const uint64_t lead = std::min<uint64_t>(total / rate + kReadAheadFrames, b.frames - 1);
     *write = static_cast<uint32_t>((frame + lead) % b.frames) * block;
 }
 

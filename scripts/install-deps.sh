@@ -21,7 +21,7 @@ demo_packages=(
 full_packages=(
   git g++-multilib clang libclang-rt-14-dev llvm
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-image-tests libpixman-1-dev
+  libsdl2-image-tests libpixman-1-dev libsdl2-mixer-dev
   xvfb x11-xkb-utils xdotool x11-apps imagemagick
 )
 

@@ -5,6 +5,7 @@
 // sums; and the saturation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,11 +41,15 @@ TEST_P(MixKernelIdentity, MatchesTheScalarKernelBitForBit) {
     const int32_t gains[][2] = {{65536, 65536}, {0, 65536}, {32768, 32767}, {40000, 1}, {65535, 12345}};
     for (uint32_t channels : {1u, 2u}) {
         const uint32_t ringFrames = 6000;
-        std::vector<int16_t> ring = Noise((ringFrames + 1) * channels, channels);
-        for (uint32_t c = 0; c < channels; ++c) ring[ringFrames * channels + c] = ring[c];  // the guard frame
+        // Laid out as the driver keeps a ring: frames, guard frame, padding.
+        std::vector<int16_t> ring = Noise((ringFrames + 1 + kRingPadFrames) * channels, channels);
+        for (uint32_t c = 0; c < channels; ++c) ring[ringFrames * channels + c] = ring[c];
+        std::fill(ring.begin() + (ringFrames + 1) * channels, ring.end(), 0);
         for (const RatioCase& r : ratios) {
             for (const auto& g : gains) {
-                for (uint32_t frames = 0; frames <= 70; frames += (frames < 20 ? 1 : 7)) {
+                for (uint32_t runs = 0; runs < 2 * 28; ++runs) {
+                    const uint32_t frames = runs % 28 < 20 ? runs % 28 : 20 + (runs % 28 - 20) * 7;
+                    const bool atTheEnd = runs >= 28;
                     VoiceRun run;
                     run.samples = ring.data();
                     run.channels = channels;
@@ -53,6 +58,11 @@ TEST_P(MixKernelIdentity, MatchesTheScalarKernelBitForBit) {
                     run.stepPhase = r.frequency % r.outputRate;
                     run.frame = (frames * 37) % 50;
                     run.phase = frames % 3 == 0 ? 0 : (frames * 7919u) % r.outputRate;
+                    if (atTheEnd && frames > 0) {
+                        // The last frame of the run is the ring's last: it reads the guard and the padding.
+                        const uint64_t span = (run.phase + static_cast<uint64_t>(frames - 1) * r.frequency) / r.outputRate;
+                        run.frame = ringFrames - 1 - static_cast<uint32_t>(span);
+                    }
                     run.gainLeft = g[0];
                     run.gainRight = g[1];
                     std::vector<int32_t> want(2 * frames + 2), got;
@@ -61,7 +71,8 @@ TEST_P(MixKernelIdentity, MatchesTheScalarKernelBitForBit) {
                     MixVoiceScalar(run, want.data(), frames);
                     kernels->voice(run, got.data(), frames);
                     ASSERT_EQ(got, want) << "channels " << channels << " frequency " << r.frequency << " rate "
-                                         << r.outputRate << " gains " << g[0] << "/" << g[1] << " frames " << frames;
+                                         << r.outputRate << " gains " << g[0] << "/" << g[1] << " frames " << frames
+                                         << (atTheEnd ? " at the end" : "");
                 }
             }
         }
