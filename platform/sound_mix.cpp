@@ -15,18 +15,18 @@ namespace zyn::plat {
 namespace {
 
 template <uint32_t kChannels>
-void MixFrames(const VoiceRun& run, int32_t* acc, uint32_t frames) {
+void MixFrames(const VoiceRun& run, int32_t* acc, uint32_t first, uint32_t frames) {
     const uint32_t scale = WeightScale(run.outputRate);
     uint32_t frame = run.frame;
     uint32_t phase = run.phase;
-    for (uint32_t j = 0; j < frames; ++j) {
+    for (uint32_t j = first; j < first + frames; ++j) {
         const int32_t w = PhaseWeight(phase, scale);
         const int16_t* s = run.samples + static_cast<size_t>(frame) * kChannels;
         // Mono feeds both sides; stereo keeps its sides apart.
         const int32_t left = Interpolate(s[0], s[kChannels], w);
         const int32_t right = kChannels == 2 ? Interpolate(s[1], s[kChannels + 1], w) : left;
-        acc[2 * j] += Scale(left, run.gainLeft);
-        acc[2 * j + 1] += Scale(right, run.gainRight);
+        acc[AccLeft(j)] += Scale(left, run.gainLeft);
+        acc[AccRight(j)] += Scale(right, run.gainRight);
         frame += run.stepFrames;
         phase += run.stepPhase;
         if (phase >= run.outputRate) {
@@ -38,18 +38,27 @@ void MixFrames(const VoiceRun& run, int32_t* acc, uint32_t frames) {
 
 }  // namespace
 
-void MixVoiceScalar(const VoiceRun& run, int32_t* acc, uint32_t frames) {
+void MixVoiceScalar(const VoiceRun& run, int32_t* acc, uint32_t first, uint32_t frames) {
     if (run.channels == 2) {
-        MixFrames<2>(run, acc, frames);
+        MixFrames<2>(run, acc, first, frames);
     } else {
-        MixFrames<1>(run, acc, frames);
+        MixFrames<1>(run, acc, first, frames);
     }
 }
 
+VoiceRun AdvanceRun(const VoiceRun& run, uint32_t frames) {
+    VoiceRun next = run;
+    const uint64_t total = run.phase + static_cast<uint64_t>(frames) * run.stepPhase;
+    next.frame = static_cast<uint32_t>(run.frame + static_cast<uint64_t>(frames) * run.stepFrames + total / run.outputRate);
+    next.phase = static_cast<uint32_t>(total % run.outputRate);
+    return next;
+}
+
 void SaturateScalar(const int32_t* acc, int16_t* out, uint32_t frames) {
-    for (uint32_t i = 0; i < 2 * frames; ++i) {
-        const int32_t v = acc[i];
-        out[i] = static_cast<int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
+    auto clamp = [](int32_t v) { return static_cast<int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v); };
+    for (uint32_t j = 0; j < frames; ++j) {
+        out[2 * j] = clamp(acc[AccLeft(j)]);
+        out[2 * j + 1] = clamp(acc[AccRight(j)]);
     }
 }
 

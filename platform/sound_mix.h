@@ -5,6 +5,7 @@
 // Pure functions, any thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zyn::plat {
@@ -40,12 +41,21 @@ inline int32_t PhaseWeight(uint32_t phase, uint32_t scale) { return static_cast<
 inline int32_t Interpolate(int32_t s0, int32_t s1, int32_t weight) { return s0 + (((s1 - s0) * weight) >> 15); }
 inline int32_t Scale(int32_t sample, int32_t gain) { return (sample * gain) >> 16; }
 
-// Adds `frames` output frames of the run into acc (L, R interleaved).
-using MixVoiceFn = void (*)(const VoiceRun& run, int32_t* acc, uint32_t frames);
-void MixVoiceScalar(const VoiceRun& run, int32_t* acc, uint32_t frames);
-void MixVoiceSse2(const VoiceRun& run, int32_t* acc, uint32_t frames);
-void MixVoiceAvx2(const VoiceRun& run, int32_t* acc, uint32_t frames);
-// acc saturated into 16-bit stereo.
+// The accumulator holds blocks of eight frames: eight lefts, then eight
+// rights, so that a vector kernel adds whole blocks without interleaving.
+constexpr uint32_t kAccBlockFrames = 8;
+inline std::size_t AccLeft(uint32_t frame) { return (frame & ~7u) * 2 + (frame & 7u); }
+inline std::size_t AccRight(uint32_t frame) { return AccLeft(frame) + kAccBlockFrames; }
+
+// Adds output frames first .. first + frames - 1 of the chunk into acc.
+using MixVoiceFn = void (*)(const VoiceRun& run, int32_t* acc, uint32_t first, uint32_t frames);
+void MixVoiceScalar(const VoiceRun& run, int32_t* acc, uint32_t first, uint32_t frames);
+void MixVoiceSse2(const VoiceRun& run, int32_t* acc, uint32_t first, uint32_t frames);
+void MixVoiceAvx2(const VoiceRun& run, int32_t* acc, uint32_t first, uint32_t frames);
+// The run moved on by `frames` output frames, exactly.
+VoiceRun AdvanceRun(const VoiceRun& run, uint32_t frames);
+
+// The first `frames` frames of acc saturated into 16-bit stereo (L, R interleaved).
 using SaturateFn = void (*)(const int32_t* acc, int16_t* out, uint32_t frames);
 void SaturateScalar(const int32_t* acc, int16_t* out, uint32_t frames);
 void SaturateSse2(const int32_t* acc, int16_t* out, uint32_t frames);

@@ -50,37 +50,45 @@ inline V Interpolated(V pairs, V weights) {
     return _mm256_add_epi32(s0, _mm256_srai_epi32(_mm256_madd_epi16(pairs, weights), 15));
 }
 
-// Adds eight frames of left and right into acc (L, R interleaved).
-inline void Accumulate(int32_t* acc, V left, V right) {
-    const V lo = _mm256_unpacklo_epi32(left, right);  // frames 0 1 | 4 5
-    const V hi = _mm256_unpackhi_epi32(left, right);  // frames 2 3 | 6 7
-    V* a = reinterpret_cast<V*>(acc);
-    const V first = _mm256_permute2x128_si256(lo, hi, 0x20);
-    const V second = _mm256_permute2x128_si256(lo, hi, 0x31);
-    _mm256_storeu_si256(a, _mm256_add_epi32(_mm256_loadu_si256(a), first));
-    _mm256_storeu_si256(a + 1, _mm256_add_epi32(_mm256_loadu_si256(a + 1), second));
+// Adds one block of eight lefts and eight rights.
+inline void Accumulate(int32_t* block, V left, V right) {
+    V* a = reinterpret_cast<V*>(block);
+    _mm256_storeu_si256(a, _mm256_add_epi32(_mm256_loadu_si256(a), left));
+    _mm256_storeu_si256(a + 1, _mm256_add_epi32(_mm256_loadu_si256(a + 1), right));
 }
 
 }  // namespace
 
-void MixVoiceAvx2(const VoiceRun& run, int32_t* acc, uint32_t frames) {
+void MixVoiceAvx2(const VoiceRun& whole, int32_t* acc, uint32_t first, uint32_t frames) {
+    // Frames up to the next block boundary, and those after the last whole
+    // block, go to the scalar kernel.
+    uint32_t head = (kAccBlockFrames - first % kAccBlockFrames) % kAccBlockFrames;
+    if (head > frames) head = frames;
+    if (head) MixVoiceScalar(whole, acc, first, head);
+    const VoiceRun run = head ? AdvanceRun(whole, head) : whole;
+    first += head;
+    frames -= head;
+    const uint32_t blocks = frames / kAccBlockFrames;
+    if (blocks == 0) {
+        if (frames) MixVoiceScalar(run, acc, first, frames);
+        return;
+    }
     const uint32_t rate = run.outputRate;
     const uint32_t scale = 0xFFFFFFFFu / rate;
-    VoiceRun rest = run;
     // The first eight positions, stepped one by one.
     alignas(32) uint32_t f0[8], p0[8], q0[8];
+    VoiceRun lane = run;
     for (int k = 0; k < 8; ++k) {
-        f0[k] = rest.frame;
-        p0[k] = rest.phase;
-        q0[k] = rest.phase * scale;
-        rest.frame += run.stepFrames;
-        rest.phase += run.stepPhase;
-        if (rest.phase >= rate) {
-            rest.phase -= rate;
-            ++rest.frame;
+        f0[k] = lane.frame;
+        p0[k] = lane.phase;
+        q0[k] = lane.phase * scale;
+        lane.frame += run.stepFrames;
+        lane.phase += run.stepPhase;
+        if (lane.phase >= rate) {
+            lane.phase -= rate;
+            ++lane.frame;
         }
     }
-    rest = run;
     const uint64_t eight = 8ull * (static_cast<uint64_t>(run.stepFrames) * rate + run.stepPhase);
     Steps s;
     s.frames = _mm256_set1_epi32(static_cast<int32_t>(eight / rate));
@@ -94,54 +102,53 @@ void MixVoiceAvx2(const VoiceRun& run, int32_t* acc, uint32_t frames) {
     const V gainLeft = _mm256_set1_epi32(run.gainLeft);
     const V gainRight = _mm256_set1_epi32(run.gainRight);
     const int* base = reinterpret_cast<const int*>(run.samples);
-    uint32_t j = 0;
+    int32_t* block = acc + 2 * first;
+    int32_t* const end = block + 2 * kAccBlockFrames * blocks;
     if (run.channels == 1 && eight / rate <= kNearFrames) {
         // Eight frames of a voice up to twice the output rate lie within 16
         // samples of the first: two loads and a shuffle instead of a gather.
-        const V one = _mm256_set1_epi32(1);
-        for (; j + 8 <= frames; j += 8) {
-            const uint32_t first = static_cast<uint32_t>(_mm256_cvtsi256_si32(l.frame));
-            const int16_t* at = run.samples + first;
+        for (; block < end; block += 2 * kAccBlockFrames) {
+            const uint32_t start = static_cast<uint32_t>(_mm256_cvtsi256_si32(l.frame));
+            const int16_t* at = run.samples + start;
             const V even = _mm256_loadu_si256(reinterpret_cast<const V*>(at));      // pairs from sample 0, 2, 4...
             const V odd = _mm256_loadu_si256(reinterpret_cast<const V*>(at + 1));   // pairs from sample 1, 3, 5...
-            const V d = _mm256_sub_epi32(l.frame, _mm256_set1_epi32(static_cast<int32_t>(first)));
+            const V d = _mm256_sub_epi32(l.frame, _mm256_set1_epi32(static_cast<int32_t>(start)));
             const V half = _mm256_srli_epi32(d, 1);
-            const V isOdd = _mm256_cmpeq_epi32(_mm256_and_si256(d, one), one);
-            const V pairs = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(even, half),
-                                               _mm256_permutevar8x32_epi32(odd, half), isOdd);
+            // The odd offsets' lanes, by their sign bit, take the odd pairs.
+            const __m256 oddLanes = _mm256_castsi256_ps(_mm256_slli_epi32(d, 31));
+            const V pairs = _mm256_castps_si256(
+                _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
+                                 _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half)), oddLanes));
             const V i = Interpolated(pairs, WeightPairs(l.product));
-            Accumulate(acc + 2 * j, _mm256_srai_epi32(_mm256_mullo_epi32(i, gainLeft), 16),
+            Accumulate(block, _mm256_srai_epi32(_mm256_mullo_epi32(i, gainLeft), 16),
                        _mm256_srai_epi32(_mm256_mullo_epi32(i, gainRight), 16));
             Advance(l, s);
         }
     } else if (run.channels == 1) {
-        for (; j + 8 <= frames; j += 8) {
+        for (; block < end; block += 2 * kAccBlockFrames) {
             const V i = Interpolated(_mm256_i32gather_epi32(base, l.frame, 2), WeightPairs(l.product));
-            Accumulate(acc + 2 * j, _mm256_srai_epi32(_mm256_mullo_epi32(i, gainLeft), 16),
+            Accumulate(block, _mm256_srai_epi32(_mm256_mullo_epi32(i, gainLeft), 16),
                        _mm256_srai_epi32(_mm256_mullo_epi32(i, gainRight), 16));
             Advance(l, s);
         }
     } else {
         const V low = _mm256_set1_epi32(0xFFFF);
-        for (; j + 8 <= frames; j += 8) {
+        for (; block < end; block += 2 * kAccBlockFrames) {
             const V at = _mm256_slli_epi32(l.frame, 1);
             const V a = _mm256_i32gather_epi32(base, at, 2);                                      // L0 R0
             const V b = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, _mm256_set1_epi32(2)), 2);  // L1 R1
             const V lefts = _mm256_or_si256(_mm256_and_si256(a, low), _mm256_slli_epi32(b, 16));
             const V rights = _mm256_or_si256(_mm256_srli_epi32(a, 16), _mm256_andnot_si256(low, b));
             const V w = WeightPairs(l.product);
-            Accumulate(acc + 2 * j, _mm256_srai_epi32(_mm256_mullo_epi32(Interpolated(lefts, w), gainLeft), 16),
+            Accumulate(block, _mm256_srai_epi32(_mm256_mullo_epi32(Interpolated(lefts, w), gainLeft), 16),
                        _mm256_srai_epi32(_mm256_mullo_epi32(Interpolated(rights, w), gainRight), 16));
             Advance(l, s);
         }
     }
-    if (j == frames) return;
-    alignas(32) uint32_t f[8], p[8];
-    _mm256_store_si256(reinterpret_cast<V*>(f), l.frame);
-    _mm256_store_si256(reinterpret_cast<V*>(p), l.phase);
-    rest.frame = f[0];
-    rest.phase = p[0];
-    MixVoiceScalar(rest, acc + 2 * j, frames - j);
+    if (frames > blocks * kAccBlockFrames) {
+        MixVoiceScalar(AdvanceRun(run, blocks * kAccBlockFrames), acc, first + blocks * kAccBlockFrames,
+                       frames - blocks * kAccBlockFrames);
+    }
 }
 
 }  // namespace zyn::plat

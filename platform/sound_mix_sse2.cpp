@@ -37,18 +37,27 @@ inline V Scaled(V samples, V gainLow, V gainHigh) {
     return _mm_add_epi16(_mm_mulhi_epi16(samples, gainLow), _mm_and_si128(samples, gainHigh));
 }
 
-// Adds four stereo frames, as eight 16-bit values, to acc.
-inline void Accumulate(int32_t* acc, V lr) {
-    const V lo = _mm_srai_epi32(_mm_unpacklo_epi16(lr, lr), 16);
-    const V hi = _mm_srai_epi32(_mm_unpackhi_epi16(lr, lr), 16);
-    V* a = reinterpret_cast<V*>(acc);
-    _mm_storeu_si128(a, _mm_add_epi32(_mm_loadu_si128(a), lo));
-    _mm_storeu_si128(a + 1, _mm_add_epi32(_mm_loadu_si128(a + 1), hi));
+// Adds four lefts and four rights, given as eight 16-bit values, to half
+// a block of acc.
+inline void Accumulate(int32_t* left, V lr) {
+    const V l = _mm_srai_epi32(_mm_unpacklo_epi16(lr, lr), 16);
+    const V r = _mm_srai_epi32(_mm_unpackhi_epi16(lr, lr), 16);
+    V* a = reinterpret_cast<V*>(left);
+    V* b = reinterpret_cast<V*>(left + kAccBlockFrames);
+    _mm_storeu_si128(a, _mm_add_epi32(_mm_loadu_si128(a), l));
+    _mm_storeu_si128(b, _mm_add_epi32(_mm_loadu_si128(b), r));
 }
 
 }  // namespace
 
-void MixVoiceSse2(const VoiceRun& run, int32_t* acc, uint32_t frames) {
+void MixVoiceSse2(const VoiceRun& whole, int32_t* acc, uint32_t first, uint32_t frames) {
+    // Up to a half-block boundary with the scalar kernel.
+    uint32_t head = (4 - first % 4) % 4;
+    if (head > frames) head = frames;
+    if (head) MixVoiceScalar(whole, acc, first, head);
+    const VoiceRun run = AdvanceRun(whole, head);
+    first += head;
+    frames -= head;
     const uint32_t rate = run.outputRate;
     const uint32_t scale = 0xFFFFFFFFu / rate;
     const uint32_t ch = run.channels;
@@ -59,25 +68,15 @@ void MixVoiceSse2(const VoiceRun& run, int32_t* acc, uint32_t frames) {
     uint32_t product = phase * scale;
     const uint32_t stepProduct = run.stepPhase * scale;
     const uint32_t rateProduct = rate * scale;
-    auto step = [&] {
-        frame += run.stepFrames;
-        phase += run.stepPhase;
-        product += stepProduct;
-        if (phase >= rate) {
-            phase -= rate;
-            product -= rateProduct;
-            ++frame;
-        }
-    };
     const int16_t gl = static_cast<int16_t>(run.gainLeft & 0xFFFF);
     const int16_t gr = static_cast<int16_t>(run.gainRight & 0xFFFF);
     const int16_t hl = run.gainLeft >= 32768 ? -1 : 0;
     const int16_t hr = run.gainRight >= 32768 ? -1 : 0;
-    const V gainLow = _mm_setr_epi16(gl, gr, gl, gr, gl, gr, gl, gr);
-    const V gainHigh = _mm_setr_epi16(hl, hr, hl, hr, hl, hr, hl, hr);
+    const V gainLow = _mm_setr_epi16(gl, gl, gl, gl, gr, gr, gr, gr);
+    const V gainHigh = _mm_setr_epi16(hl, hl, hl, hl, hr, hr, hr, hr);
     uint32_t j = 0;
     for (; j + 4 <= frames; j += 4) {
-        int32_t left[4], right[4];
+        int32_t left[4], right[4] = {};
         uint32_t products[4];
         for (int k = 0; k < 4; ++k) {
             const int16_t* s = run.samples + static_cast<size_t>(frame) * ch;
@@ -90,32 +89,42 @@ void MixVoiceSse2(const VoiceRun& run, int32_t* acc, uint32_t frames) {
                 right[k] = static_cast<int32_t>((a >> 16) | (b & 0xFFFF0000u));
             }
             products[k] = product;
-            step();
+            frame += run.stepFrames;
+            phase += run.stepPhase;
+            product += stepProduct;
+            if (phase >= rate) {
+                phase -= rate;
+                product -= rateProduct;
+                ++frame;
+            }
         }
         const V w = WeightPairs(_mm_setr_epi32(static_cast<int32_t>(products[0]), static_cast<int32_t>(products[1]),
                                                static_cast<int32_t>(products[2]), static_cast<int32_t>(products[3])));
         const V l = Interpolated(_mm_setr_epi32(left[0], left[1], left[2], left[3]), w);
         const V r = ch == 1 ? l : Interpolated(_mm_setr_epi32(right[0], right[1], right[2], right[3]), w);
         // Interpolated values lie between two samples: they fit 16 bits.
-        const V lr = _mm_packs_epi32(_mm_unpacklo_epi32(l, r), _mm_unpackhi_epi32(l, r));
-        Accumulate(acc + 2 * j, Scaled(lr, gainLow, gainHigh));
+        const uint32_t at = first + j;
+        Accumulate(acc + (at & ~7u) * 2 + (at & 7u), Scaled(_mm_packs_epi32(l, r), gainLow, gainHigh));
     }
     if (j == frames) return;
     VoiceRun rest = run;
     rest.frame = frame;
     rest.phase = phase;
-    MixVoiceScalar(rest, acc + 2 * j, frames - j);
+    MixVoiceScalar(rest, acc, first + j, frames - j);
 }
 
 void SaturateSse2(const int32_t* acc, int16_t* out, uint32_t frames) {
-    const uint32_t n = 2 * frames;
-    uint32_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const V a = _mm_loadu_si128(reinterpret_cast<const V*>(acc + i));
-        const V b = _mm_loadu_si128(reinterpret_cast<const V*>(acc + i + 4));
-        _mm_storeu_si128(reinterpret_cast<V*>(out + i), _mm_packs_epi32(a, b));
+    const uint32_t blocks = frames / kAccBlockFrames;
+    for (uint32_t b = 0; b < blocks; ++b) {
+        const V* a = reinterpret_cast<const V*>(acc + 2 * kAccBlockFrames * b);
+        const V l = _mm_packs_epi32(_mm_loadu_si128(a), _mm_loadu_si128(a + 1));
+        const V r = _mm_packs_epi32(_mm_loadu_si128(a + 2), _mm_loadu_si128(a + 3));
+        V* o = reinterpret_cast<V*>(out + 2 * kAccBlockFrames * b);
+        _mm_storeu_si128(o, _mm_unpacklo_epi16(l, r));
+        _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(l, r));
     }
-    if (i < n) SaturateScalar(acc + i, out + i, (n - i) / 2);
+    const uint32_t done = blocks * kAccBlockFrames;
+    if (done < frames) SaturateScalar(acc + 2 * done, out + 2 * done, frames - done);
 }
 
 }  // namespace zyn::plat

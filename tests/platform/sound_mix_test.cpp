@@ -65,21 +65,24 @@ TEST_P(MixKernelIdentity, MatchesTheScalarKernelBitForBit) {
                     }
                     run.gainLeft = g[0];
                     run.gainRight = g[1];
-                    std::vector<int32_t> want(2 * frames + 2), got;
+                    // Starting anywhere in a block of the accumulator.
+                    const uint32_t first = runs % 11;
+                    const uint32_t blocks = (first + frames) / kAccBlockFrames + 1;
+                    std::vector<int32_t> want(2 * kAccBlockFrames * blocks), got;
                     for (size_t i = 0; i < want.size(); ++i) want[i] = static_cast<int32_t>(i * 1000003u % 200001u) - 100000;
                     got = want;
-                    MixVoiceScalar(run, want.data(), frames);
-                    kernels->voice(run, got.data(), frames);
+                    MixVoiceScalar(run, want.data(), first, frames);
+                    kernels->voice(run, got.data(), first, frames);
                     ASSERT_EQ(got, want) << "channels " << channels << " frequency " << r.frequency << " rate "
                                          << r.outputRate << " gains " << g[0] << "/" << g[1] << " frames " << frames
-                                         << (atTheEnd ? " at the end" : "");
+                                         << " from " << first << (atTheEnd ? " at the end" : "");
                 }
             }
         }
     }
     // Saturation at every length, values around both limits.
     for (uint32_t frames = 0; frames <= 21; ++frames) {
-        std::vector<int32_t> acc(2 * frames);
+        std::vector<int32_t> acc(2 * kAccBlockFrames * (frames / kAccBlockFrames + 1));
         for (size_t i = 0; i < acc.size(); ++i) acc[i] = static_cast<int32_t>(i * 7777u % 140001u) - 70000;
         std::vector<int16_t> want(2 * frames + 1, 5), got = want;
         SaturateScalar(acc.data(), want.data(), frames);
