@@ -3,6 +3,7 @@
 // and no 32-bit multiply: the sample pairs are read one by one, and the
 // gains are applied in 16 bits (a high-half multiply, plus the sample again
 // for gains of 32768 and up), which gives the scalar kernel's bits exactly.
+// Positions step in four lanes and are read back for the loads.
 #include <emmintrin.h>
 
 #include <cstring>
@@ -55,62 +56,77 @@ void MixVoiceSse2(const VoiceRun& whole, int32_t* acc, uint32_t first, uint32_t 
     uint32_t head = (4 - first % 4) % 4;
     if (head > frames) head = frames;
     if (head) MixVoiceScalar(whole, acc, first, head);
-    const VoiceRun run = AdvanceRun(whole, head);
+    const VoiceRun run = head ? AdvanceRun(whole, head) : whole;
     first += head;
     frames -= head;
+    const uint32_t groups = frames / 4;
+    if (groups == 0) {
+        if (frames) MixVoiceScalar(run, acc, first, frames);
+        return;
+    }
     const uint32_t rate = run.outputRate;
     const uint32_t scale = 0xFFFFFFFFu / rate;
     const uint32_t ch = run.channels;
-    // Positions advance one by one (no 32-bit lanes to step without a
-    // multiply); the phase's product with the scale is kept alongside.
-    uint32_t frame = run.frame;
-    uint32_t phase = run.phase;
-    uint32_t product = phase * scale;
-    const uint32_t stepProduct = run.stepPhase * scale;
-    const uint32_t rateProduct = rate * scale;
+    // Four positions step together, four output frames at a time; the
+    // phase's product with the scale is kept beside the phase.
+    alignas(16) uint32_t frame[4], phase[4], product[4];
+    VoiceRun lane = run;
+    for (int k = 0; k < 4; ++k) {
+        frame[k] = lane.frame;
+        phase[k] = lane.phase;
+        product[k] = lane.phase * scale;
+        lane = AdvanceRun(lane, 1);
+    }
+    const uint64_t four = 4ull * (static_cast<uint64_t>(run.stepFrames) * rate + run.stepPhase);
+    const V stepFrames = _mm_set1_epi32(static_cast<int32_t>(four / rate));
+    const V stepPhase = _mm_set1_epi32(static_cast<int32_t>(four % rate));
+    const V stepProduct = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(four % rate) * scale));
+    const V rateV = _mm_set1_epi32(static_cast<int32_t>(rate));
+    const V rateProduct = _mm_set1_epi32(static_cast<int32_t>(rate * scale));
+    const V rateMinus1 = _mm_set1_epi32(static_cast<int32_t>(rate - 1));
+    V f = _mm_load_si128(reinterpret_cast<const V*>(frame));
+    V p = _mm_load_si128(reinterpret_cast<const V*>(phase));
+    V q = _mm_load_si128(reinterpret_cast<const V*>(product));
     const int16_t gl = static_cast<int16_t>(run.gainLeft & 0xFFFF);
     const int16_t gr = static_cast<int16_t>(run.gainRight & 0xFFFF);
     const int16_t hl = run.gainLeft >= 32768 ? -1 : 0;
     const int16_t hr = run.gainRight >= 32768 ? -1 : 0;
     const V gainLow = _mm_setr_epi16(gl, gl, gl, gl, gr, gr, gr, gr);
     const V gainHigh = _mm_setr_epi16(hl, hl, hl, hl, hr, hr, hr, hr);
-    uint32_t j = 0;
-    for (; j + 4 <= frames; j += 4) {
-        int32_t left[4], right[4] = {};
-        uint32_t products[4];
-        for (int k = 0; k < 4; ++k) {
-            const int16_t* s = run.samples + static_cast<size_t>(frame) * ch;
-            if (ch == 1) {
-                left[k] = Pair(s);
-            } else {
-                // (L0, L1) and (R0, R1) from the frame and the next.
-                const uint32_t a = static_cast<uint32_t>(Pair(s)), b = static_cast<uint32_t>(Pair(s + 2));
-                left[k] = static_cast<int32_t>((a & 0xFFFF) | (b << 16));
-                right[k] = static_cast<int32_t>((a >> 16) | (b & 0xFFFF0000u));
-            }
-            products[k] = product;
-            frame += run.stepFrames;
-            phase += run.stepPhase;
-            product += stepProduct;
-            if (phase >= rate) {
-                phase -= rate;
-                product -= rateProduct;
-                ++frame;
-            }
+    const int16_t* samples = run.samples;
+    for (uint32_t g = 0; g < groups; ++g) {
+        _mm_store_si128(reinterpret_cast<V*>(frame), f);
+        V l, r;
+        const V w = WeightPairs(q);
+        if (ch == 1) {
+            l = Interpolated(_mm_setr_epi32(Pair(samples + frame[0]), Pair(samples + frame[1]), Pair(samples + frame[2]),
+                                            Pair(samples + frame[3])),
+                             w);
+            r = l;
+        } else {
+            // (L0, R0) and (L1, R1) of each frame, regrouped as (L0, L1) and (R0, R1).
+            const V a = _mm_setr_epi32(Pair(samples + 2 * frame[0]), Pair(samples + 2 * frame[1]),
+                                       Pair(samples + 2 * frame[2]), Pair(samples + 2 * frame[3]));
+            const V b = _mm_setr_epi32(Pair(samples + 2 * frame[0] + 2), Pair(samples + 2 * frame[1] + 2),
+                                       Pair(samples + 2 * frame[2] + 2), Pair(samples + 2 * frame[3] + 2));
+            const V low = _mm_set1_epi32(0xFFFF);
+            l = Interpolated(_mm_or_si128(_mm_and_si128(a, low), _mm_slli_epi32(b, 16)), w);
+            r = Interpolated(_mm_or_si128(_mm_srli_epi32(a, 16), _mm_andnot_si128(low, b)), w);
         }
-        const V w = WeightPairs(_mm_setr_epi32(static_cast<int32_t>(products[0]), static_cast<int32_t>(products[1]),
-                                               static_cast<int32_t>(products[2]), static_cast<int32_t>(products[3])));
-        const V l = Interpolated(_mm_setr_epi32(left[0], left[1], left[2], left[3]), w);
-        const V r = ch == 1 ? l : Interpolated(_mm_setr_epi32(right[0], right[1], right[2], right[3]), w);
         // Interpolated values lie between two samples: they fit 16 bits.
-        const uint32_t at = first + j;
+        const uint32_t at = first + 4 * g;
         Accumulate(acc + (at & ~7u) * 2 + (at & 7u), Scaled(_mm_packs_epi32(l, r), gainLow, gainHigh));
+        f = _mm_add_epi32(f, stepFrames);
+        p = _mm_add_epi32(p, stepPhase);
+        q = _mm_add_epi32(q, stepProduct);
+        // Phases stay below 2^31, so the signed compare is the unsigned one.
+        const V wrap = _mm_cmpgt_epi32(p, rateMinus1);
+        p = _mm_sub_epi32(p, _mm_and_si128(wrap, rateV));
+        q = _mm_sub_epi32(q, _mm_and_si128(wrap, rateProduct));
+        f = _mm_sub_epi32(f, wrap);
     }
-    if (j == frames) return;
-    VoiceRun rest = run;
-    rest.frame = frame;
-    rest.phase = phase;
-    MixVoiceScalar(rest, acc, first + j, frames - j);
+    const uint32_t done = groups * 4;
+    if (done < frames) MixVoiceScalar(AdvanceRun(run, done), acc, first + done, frames - done);
 }
 
 void SaturateSse2(const int32_t* acc, int16_t* out, uint32_t frames) {
