@@ -14,6 +14,7 @@
 
 #include <zynor/audio.h>
 
+#include "audio/interface.h"
 #include "platform/os.h"
 #include "platform/sound.h"
 
@@ -81,6 +82,7 @@ struct MixerState {
 
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> threadRunning{false};
+    std::atomic<bool> threadGreeted{false};  // the thread has logged its first line
     std::atomic<bool> updateBusy{false};
     uint32_t lastUpdateMs = 0;           // SOMX_Update's clock reading
     bool lastUpdateTaken = false;
@@ -119,6 +121,8 @@ void ReportDsError(const char* operation, plat::SoundResult code);
 // The text ReportDsError logs for a code.
 const char* DsErrorText(plat::SoundResult code);
 void FreeAllSamples();
+// The feeding thread's body: SOMX_Update every 52 ms until a stop is requested.
+void FeedingThread();
 
 // ---- channels and refill (their own files) ----
 
@@ -130,8 +134,6 @@ bool OpenStream(Channel* channel);
 void CloseStream(Channel* channel);
 
 // ---- the table's slots ----
-
-const AudioInterface* GetAudioInterface();  // filled on first ask
 
 bool SOMX_InitAudio(int32_t rate, int32_t channelCount, int32_t noFeedingThread);
 void SOMX_ShutdownAudio();

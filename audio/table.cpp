@@ -1,16 +1,13 @@
-// audio/table.cpp - the mixer's one state, its table of services, channel
-// lookup and ids, and SOMX_GetSample. The table is filled on first ask and
-// lives for the process.
+// audio/table.cpp - the mixer's table of services, channel lookup and ids,
+// and SOMX_GetSample. The table is filled on first ask and lives for the
+// process.
 #include "audio/mixer.h"
 
 namespace zyn {
 
 namespace {
-MixerState mixer;
 AudioInterface table;
 }
-
-MixerState& Mixer() { return mixer; }
 
 const AudioInterface* GetAudioInterface() {
     if (table.version == AUDIO_INTERFACE_VERSION) return &table;
@@ -44,6 +41,7 @@ const AudioInterface* GetAudioInterface() {
 Channel* FindChannel(int32_t id) {
     // Free records carry 0, so 0 must not match them.
     if (id == 0) return nullptr;
+    MixerState& mixer = Mixer();
     for (int32_t i = 0; i < mixer.channelCount; ++i)
         if (mixer.channels[i].id == id) return &mixer.channels[i];
     return nullptr;
@@ -51,6 +49,7 @@ Channel* FindChannel(int32_t id) {
 
 int32_t NextChannelId() {
     // Wraps after 2^32 plays; 0 names no channel and -1 names every one.
+    MixerState& mixer = Mixer();
     int32_t next = static_cast<int32_t>(static_cast<uint32_t>(mixer.idCounter) + 1u);
     if (next == 0 || next == -1) next = 1;
     mixer.idCounter = next;

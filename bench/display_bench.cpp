@@ -24,6 +24,7 @@
 #include "display/display.h"
 #include "display/pixel_convert.h"
 #include "host/host_interface.h"
+#include "host/window_proc.h"
 #include "platform/backend.h"
 #include "platform/display_system.h"
 #include "render/render.h"
@@ -156,7 +157,7 @@ void EnsureDisplay(const Frame& f, int32_t bpp) {
     host.videoHeight = f.height;
     host.videoBpp = bpp;
     host.windowed = 0;
-    if (!zyn::InitVideo()) std::abort();
+    if (!zyn::InitVideo(zyn::GetHostCore().table, zyn::HostWindowSetup())) std::abort();
     std::memcpy(zyn::GetFrameBuffer()->pixels, f.pixels.data(), f.pixels.size() * 4);
     width = f.width;
     height = f.height;
@@ -165,7 +166,7 @@ void EnsureDisplay(const Frame& f, int32_t bpp) {
 
 void Present(Frame& f, int32_t bpp) {
     EnsureDisplay(f, bpp);
-    zyn::PresentFrame();
+    zyn::PresentFrame(zyn::GetHostCore().table);
 }
 
 // What reached the screen, for the comparison of bytes (the pitch has no padding here).

@@ -19,7 +19,4 @@ inline constexpr int kGlyphCount = 256;
 // A glyph side beyond this is taken as a damaged or hostile file.
 inline constexpr uint32_t kMaxGlyphSide = 4096;
 
-// Bytes of a glyph entry before its pixels.
-constexpr size_t GlyphEntryBytes(int version) { return version == 2 ? 10 : 8; }
-
 }  // namespace zyn::fontfile

@@ -5,18 +5,34 @@
 
 #include <cstdint>
 
+#include <zynor/host.h>
+
 #include "platform/display.h"
+#include "platform/window.h"
 
 namespace zyn {
 
+// What set-up takes from the host for the window it makes, at each call:
+// the host owns all of it and nothing is kept past the call.
+struct WindowSetup {
+    const char* title = "";                // the game program's title
+    plat::WindowProc procedure = nullptr;  // the host window's message procedure
+    void (*windowReplaced)() = nullptr;    // after ReInitVideo set up a new window
+};
+
+// `video` below is the host table's video fields: videoWidth, videoHeight and
+// windowed are read, videoBpp is written with the depth chosen.
+
 // Core start-up: renderer, driver detection and loading, then SetupDisplay.
-bool InitVideo();
-// The HostInterface slot: rebuilds the display from the video parameters
-// the program has just written. False when the new set-up failed.
-bool ReInitVideo();
+bool InitVideo(HostInterface& video, const WindowSetup& window);
+// Behind the HostInterface slot: rebuilds the display from the video
+// parameters the program has just written. False when the new set-up failed.
+bool ReInitVideo(HostInterface& video, const WindowSetup& window);
 // The last step of a frame: converts the frame buffer into the back surface
 // and copies it to the screen.
-void PresentFrame();
+void PresentFrame(const HostInterface& video);
+// clientRect from the host window (in a window) or the screen (full screen).
+void RefreshClientRect(const HostInterface& video);
 // Shutdown: the display mode restored, every driver object, the library
 // and the window released.
 void ShutdownDisplay();
@@ -30,10 +46,14 @@ bool VideoSizeFits(int32_t width, int32_t height);
 bool DetectDirectDraw();
 bool LoadDirectDraw();
 void UnloadDirectDraw();
-bool SetupDisplay();
-bool CreateHostWindow();
+bool SetupDisplay(HostInterface& video, const WindowSetup& window);
+bool CreateHostWindow(const HostInterface& video, const WindowSetup& window);
 void DestroyHostWindow();
-// An EnumDisplayModes callback; context points to the found flag.
+// An EnumDisplayModes callback; context points to a ModeSearch.
+struct ModeSearch {
+    const HostInterface* video = nullptr;  // the mode wanted
+    bool found = false;
+};
 uint32_t MatchDisplayMode(const plat::DisplayMode& mode, void* context);
 plat::DisplaySurface* CreateBackSurface(int32_t width, int32_t height);
 void ReleaseDisplayObjects();

@@ -1,6 +1,6 @@
 // display/display_state.h - the display's one instance: the driver's device
-// and the two surfaces presentation uses. The window and its flags are the
-// host's (host/window_state.h); the frame buffer is the renderer's. Main thread.
+// and the two surfaces presentation uses. The window and its flags are in
+// display/window_state.h; the frame buffer is the renderer's. Main thread.
 #pragma once
 
 #include "platform/display.h"

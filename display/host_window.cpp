@@ -6,11 +6,8 @@
 #include <cstdint>
 
 #include "display/display.h"
-#include "host/host_interface.h"
+#include "display/window_state.h"
 #include "host/log.h"
-#include "host/program.h"
-#include "host/window_proc.h"
-#include "host/window_state.h"
 
 namespace zyn {
 
@@ -24,11 +21,6 @@ constexpr uint32_t kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS
 
 // Sizes are checked before set-up; sums are still taken wide and clamped.
 int Clamped(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-
-const char* ProgramTitle() {
-    const ProgInterface* prog = Program();
-    return prog ? prog->title : "";
-}
 
 // Outer size for a client area of the game's size, centred on the screen.
 void SizeAndCentre(Window window, uint32_t style, int32_t width, int32_t height) {
@@ -44,15 +36,14 @@ void SizeAndCentre(Window window, uint32_t style, int32_t width, int32_t height)
 
 }  // namespace
 
-bool CreateHostWindow() {
+bool CreateHostWindow(const HostInterface& host, const WindowSetup& setup) {
     WindowState& state = GetWindowState();
-    const HostInterface& host = GetHostCore().table;
     state.hostWindow = nullptr;
     state.windowIcon = LoadResourceIcon(IDR_HOST_ICON);
 
     WindowClass windowClass;
     windowClass.style = CS_HREDRAW | CS_VREDRAW;  // no double clicks
-    windowClass.procedure = &HostWindowProc;
+    windowClass.procedure = setup.procedure;
     windowClass.cursor = LoadCursor(IDC_ARROW);
     windowClass.name = kWindowClassName;
     if (!RegisterClass(windowClass)) Log("RegisterClassEx failed.\n");
@@ -61,7 +52,7 @@ bool CreateHostWindow() {
     const int height = Clamped(int64_t{host.videoHeight} + 2 * int64_t{GetSystemMetrics(SM_CYFRAME)} +
                                GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU));
     const uint32_t style = host.windowed ? kWindowedStyle : WS_POPUP;
-    const Window window = CreateWindow(kWindowClassName, ProgramTitle(), style, CW_USEDEFAULT, CW_USEDEFAULT, width, height);
+    const Window window = CreateWindow(kWindowClassName, setup.title ? setup.title : "", style, CW_USEDEFAULT, CW_USEDEFAULT, width, height);
     if (!window) {
         Log("<= [FAIL] CreateWindowEx failed.\n");
         return false;
@@ -74,6 +65,21 @@ bool CreateHostWindow() {
     UpdateWindow(window);
     SetForegroundWindow(window);
     return true;
+}
+
+void RefreshClientRect(const HostInterface& video) {
+    WindowState& state = GetWindowState();
+    if (!video.windowed) {
+        state.clientRect = Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        return;
+    }
+    WinRect client;
+    if (!GetClientRect(state.hostWindow, &client)) return;  // no window yet: keep the last one
+    Point topLeft{client.left, client.top};
+    Point bottomRight{client.right, client.bottom};
+    ClientToScreen(state.hostWindow, &topLeft);
+    ClientToScreen(state.hostWindow, &bottomRight);
+    state.clientRect = Rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
 void DestroyHostWindow() {

@@ -7,9 +7,8 @@
 #include "display/display.h"
 #include "display/display_state.h"
 #include "display/pixel_convert.h"
-#include "host/host_interface.h"
+#include "display/window_state.h"
 #include "host/log.h"
-#include "host/window_state.h"
 #include "render/render.h"
 
 namespace zyn {
@@ -48,9 +47,8 @@ DisplayResult CopyToScreen(const DisplayState& display, bool windowed) {
 
 }  // namespace
 
-void PresentFrame() {
+void PresentFrame(const HostInterface& host) {
     const DisplayState& display = GetDisplayState();
-    const HostInterface& host = GetHostCore().table;
     const Surface* frame = GetFrameBuffer();
     // Without surfaces (a failed back surface or rebuild) there is nothing to show.
     if (!display.backSurface || !display.primarySurface || !frame || !frame->pixels) return;

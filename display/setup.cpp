@@ -5,10 +5,8 @@
 #include "cache/cache.h"
 #include "display/display.h"
 #include "display/display_state.h"
-#include "host/host_interface.h"
+#include "display/window_state.h"
 #include "host/log.h"
-#include "host/window_proc.h"
-#include "host/window_state.h"
 #include "render/render.h"
 
 namespace zyn {
@@ -24,13 +22,13 @@ uint32_t Hex(DisplayResult r) { return static_cast<uint32_t>(r); }
 bool SearchDepth(DisplayDevice* device, HostInterface& host) {
     for (int32_t depth = 32; depth >= 16;) {
         host.videoBpp = depth;
-        bool found = false;
-        const DisplayResult r = EnumDisplayModes(device, 0, &MatchDisplayMode, &found);
+        ModeSearch search{&host, false};
+        const DisplayResult r = EnumDisplayModes(device, 0, &MatchDisplayMode, &search);
         if (r < 0) {
             Log("<= [FAIL] EnumDisplayModes failed (0x%x)\n", Hex(r));
             return false;
         }
-        if (found) return true;
+        if (search.found) return true;
         depth -= 8;
         Log("=> degrading to %d-bits.\n", depth);
     }
@@ -111,13 +109,14 @@ DisplayState& GetDisplayState() {
 }
 
 uint32_t MatchDisplayMode(const DisplayMode& mode, void* context) {
-    const HostInterface& host = GetHostCore().table;
+    ModeSearch& search = *static_cast<ModeSearch*>(context);
+    const HostInterface& host = *search.video;
     if (static_cast<int64_t>(mode.width) != host.videoWidth || static_cast<int64_t>(mode.height) != host.videoHeight ||
         static_cast<int64_t>(mode.bitsPerPixel) != host.videoBpp)
         return DDENUMRET_OK;
     Log("Selected mode %dx%dx%d@%d\n", host.videoWidth, host.videoHeight, host.videoBpp,
         static_cast<int32_t>(mode.refreshHz));
-    *static_cast<bool*>(context) = true;
+    search.found = true;
     return DDENUMRET_CANCEL;
 }
 
@@ -136,11 +135,10 @@ DisplaySurface* CreateBackSurface(int32_t width, int32_t height) {
     return QueryThird(surface);
 }
 
-bool SetupDisplay() {
+bool SetupDisplay(HostInterface& host, const WindowSetup& setup) {
     DisplayState& display = GetDisplayState();
-    HostInterface& host = GetHostCore().table;
     display.directDraw = nullptr;
-    if (!CreateHostWindow()) return false;
+    if (!CreateHostWindow(host, setup)) return false;
     const Window window = GetWindowState().hostWindow;
 
     DisplayDevice* first = nullptr;
@@ -181,7 +179,7 @@ bool SetupDisplay() {
     if (host.windowed && !AttachClipper(display, window)) return false;
     ShowHostWindow(window);
     CreateFrameBuffer(host.videoWidth, host.videoHeight);
-    RefreshClientRect();
+    RefreshClientRect(host);
     display.madeWidth = host.videoWidth;
     display.madeHeight = host.videoHeight;
     display.madeWindowed = host.windowed;

@@ -3,10 +3,8 @@
 // of the driver objects and shutdown. Main thread.
 #include "display/display.h"
 #include "display/display_state.h"
-#include "host/host_interface.h"
-#include "host/input.h"
+#include "display/window_state.h"
 #include "host/log.h"
-#include "host/window_state.h"
 #include "render/render.h"
 
 namespace zyn {
@@ -53,7 +51,7 @@ void ReleaseDisplayObjects() {
     display.directDraw = nullptr;
 }
 
-bool InitVideo() {
+bool InitVideo(HostInterface& video, const WindowSetup& window) {
     InitRenderer();
     SelectDefaultBlendMode();
     if (!DetectDirectDraw()) {
@@ -62,13 +60,12 @@ bool InitVideo() {
     }
     Log("> [OK] DirectX5+ is installed.\n");
     if (!LoadDirectDraw()) return false;
-    return SetupDisplay();
+    return SetupDisplay(video, window);
 }
 
 // The library stays loaded and detection is not repeated.
-bool ReInitVideo() {
+bool ReInitVideo(HostInterface& host, const WindowSetup& window) {
     DisplayState& display = GetDisplayState();
-    HostInterface& host = GetHostCore().table;
     if (!VideoSizeFits(host.videoWidth, host.videoHeight)) {
         // Refused before anything is torn down; the fields describe the
         // display that stays.
@@ -84,8 +81,8 @@ bool ReInitVideo() {
     Log("=> ReInitVideo %dx%dx%d %d\n", host.videoWidth, host.videoHeight, host.videoBpp, host.windowed ? 1 : 0);
     // The old window's quit message is on its way to the message pump.
     GetWindowState().reinitPending = true;
-    const bool ready = SetupDisplay();
-    ClearMouseButtons();
+    const bool ready = SetupDisplay(host, window);
+    if (window.windowReplaced) window.windowReplaced();
     return ready;
 }
 

@@ -1,6 +1,7 @@
 // fuzz/animation_descriptor_fuzz.cpp - the ".zan" reader on arbitrary bytes,
 // with the real image plug-in beside the executable decoding the frames the
-// lines name (the seeds name installed sample images). The record is read
+// lines name (the seeds name frames/*, the image seeds: scripts/fuzz.sh links
+// them into the working folder). The record is read
 // outside the cache, a frame is selected by the input's last byte, and the
 // record is released again, so leaks show up as findings.
 #include <cstdint>

@@ -1,23 +1,83 @@
-// host/audio_slots.cpp - the sound services. No mixer is built into the host
-// yet, so audio is never enabled and each service gives the result of audio
-// that is off: nothing happens, PlaySound -1, SetSoundLooping 0, IsSoundActive 0.
+// host/audio_slots.cpp - the sound services, forwarding to the mixer's table
+// behind their guards, the cache's sound hook, and audio start-up and
+// shutdown. Main thread.
 #include "host/audio_slots.h"
 
+#include "audio/interface.h"
+#include "host/host_interface.h"
 #include "host/log.h"
+#include "host/window_hooks.h"
 
 namespace zyn {
 
-void SetMasterVolume(float) {}
-int32_t PlaySound(SoundEntry*, float, float) { return -1; }
-void StopSound(int32_t) {}
-void SetSoundVolume(int32_t, float) {}
-int32_t SetSoundLooping(int32_t, bool) { return 0; }
-int32_t IsSoundActive(int32_t) { return 0; }
-bool MixerSoundLoader(SoundEntry*) { return false; }
+namespace {
+
+// Set from audio start-up on, whether or not the device opened.
+const AudioInterface* Table() { return static_cast<const AudioInterface*>(GetHostCore().audioInterface); }
+bool AudioEnabled() { return GetHostCore().audioEnabled && Table(); }
+
+}  // namespace
+
+void SetMasterVolume(float volume) {
+    if (const AudioInterface* t = Table()) t->SOMX_SetMasterVolume(volume);
+}
+
+int32_t PlaySound(SoundEntry* sound, float volume, float pan) {
+    if (!AudioEnabled() || !sound) return -1;
+    return Table()->SOMX_Play(sound->sample, volume, pan, 0);
+}
+
+void StopSound(int32_t channel) {
+    if (AudioEnabled()) Table()->SOMX_Stop(channel);
+}
+
+void SetSoundVolume(int32_t channel, float volume) {
+    if (const AudioInterface* t = Table()) t->SOMX_SetVolume(channel, volume);
+}
+
+int32_t SetSoundLooping(int32_t channel, bool loop) {
+    if (!AudioEnabled()) return 0;
+    return Table()->SOMX_SetLooping(channel, loop ? 1 : 0);
+}
+
+int32_t IsSoundActive(int32_t channel) {
+    const AudioInterface* t = Table();
+    return t && t->SOMX_GetState(channel) != 0 ? 1 : 0;
+}
+
+bool MixerSoundLoader(SoundEntry* sound) {
+    if (!AudioEnabled()) return false;
+    // Never null: a failed load is a silent record.
+    Sample* sample = Table()->SOMX_LoadSample(sound->name, 4);
+    sound->sample = sample;
+    sound->rate = sample->rate;
+    sound->channels = sample->channels;
+    sound->length = 0;
+    return true;
+}
 
 bool StartAudio() {
-    Log("-Sound Init Error: audio not enabled.\n");
-    return false;
+    HostCore& core = GetHostCore();
+    const AudioInterface* table = GetAudioInterface();
+    core.audioInterface = const_cast<AudioInterface*>(table);
+    GetWindowProcHooks().mixerSetActive = table->SOMX_SetActive;
+    const HostInterface& host = core.table;
+    if (!table->SOMX_InitAudio(host.audioRate, host.audioChannels, 0)) {
+        Log("-Sound Init Error: audio not enabled.\n");
+        return false;
+    }
+    table->SOMX_SetLogCallback(&MixerLogSink);
+    Log("-Initialized %dHz DirectSound 16-bit stereo output with %d channels.\n", host.audioRate,
+        host.audioChannels);
+    return true;
+}
+
+void MixerActivePass() {
+    if (const AudioInterface* t = Table()) t->SOMX_SetActive(true);
+}
+
+void ShutdownAudio() {
+    if (AudioEnabled()) Table()->SOMX_ShutdownAudio();
 }
 
 }  // namespace zyn

@@ -19,5 +19,9 @@ bool MixerSoundLoader(SoundEntry* sound);
 // Audio start-up: stores the mixer's table and opens the device; false when
 // the host runs without sound.
 bool StartAudio();
+// Every main-loop pass while the host window is active.
+void MixerActivePass();
+// At shutdown: the mixer's thread, samples and device, if audio is enabled.
+void ShutdownAudio();
 
 }  // namespace zyn

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "host/window_state.h"
+#include "display/window_state.h"
 #include "platform/window.h"
 
 namespace zyn {

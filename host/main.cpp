@@ -1,7 +1,7 @@
 // host/main.cpp - `zynor [options] [GAME_DIR]`: reads the command line,
 // picks the platform backend, changes into the game folder (resources open
 // by relative path) and starts. Exit codes: 0 the game ended, 1 start-up
-// failed, 2 the command line is wrong.
+// failed, 2 the command line is wrong, 3 headless captures not written.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -35,7 +35,7 @@ void PrintUsage(FILE* to) {
                "\n"
                "Exit codes: 0 the game ended (or its window was closed: the quit message's\n"
                "code), 1 start-up failed (game program, image plug-in, display or backend),\n"
-               "2 the command line is wrong.\n",
+               "2 the command line is wrong, 3 a headless run could not write its captures.\n",
                to);
 }
 

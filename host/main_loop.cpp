@@ -6,11 +6,12 @@
 
 #include "cache/fonts.h"
 #include "display/display.h"
+#include "display/window_state.h"
+#include "host/audio_slots.h"
 #include "host/console.h"
 #include "host/host_interface.h"
 #include "host/program.h"
 #include "host/program_watch.h"
-#include "host/window_state.h"
 #include "platform/os.h"
 #include "platform/window.h"
 #include "render/render.h"
@@ -19,6 +20,14 @@
 namespace zyn {
 
 namespace {
+
+// The count behind the frame-rate overlay.
+struct FrameRate {
+    uint32_t lastTick = 0;
+    int32_t frameCount = 0;
+    float frameSeconds = 0.0f;
+    float framesPerSecond = 0.0f;
+};
 
 FrameRate rate;
 
@@ -59,8 +68,6 @@ void DrawFrameRateOverlay() {
 
 }  // namespace
 
-FrameRate& GetFrameRate() { return rate; }
-
 int RunMainLoop() {
     HostCore& core = GetHostCore();
     int exitCode = 0;
@@ -85,6 +92,8 @@ int RunMainLoop() {
                     FrameStep(static_cast<int32_t>(now - rate.lastTick));
                 else
                     plat::SleepMs(10);
+                // Also while minimised, and whether or not the device started.
+                MixerActivePass();
             } else {
                 window.windowActive = false;
                 plat::SleepMs(20);
@@ -114,7 +123,7 @@ void FrameStep(int32_t deltaMs) {
             rate.frameSeconds = 0.0f;
         }
         if (GetConsole().frameRateOverlay) DrawFrameRateOverlay();
-        PresentFrame();
+        PresentFrame(GetHostCore().table);
     }
 }
 

@@ -5,15 +5,6 @@
 
 namespace zyn {
 
-struct FrameRate {
-    uint32_t lastTick = 0;
-    int32_t frameCount = 0;
-    float frameSeconds = 0.0f;
-    float framesPerSecond = 0.0f;
-};
-
-FrameRate& GetFrameRate();
-
 // Runs until the quit flag ends an iteration. Returns the exit code for the
 // orderly shutdown: 0 after Quit, the quit message's code after a close.
 int RunMainLoop();

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "display/window_state.h"
 #include "host/audio_slots.h"
 #include "host/host_interface.h"
 #include "host/log.h"
 #include "platform/os.h"
+#include "platform/window.h"
 
 namespace zyn {
 
@@ -124,6 +126,8 @@ bool ReloadProgramLibrary(const char* path) {
     library.prog = prog;
     // The display and the mixer stay as they are; so do the cached resources.
     SetHostAndTitle(prog, &GetHostCore().table);
+    // The caption is the program's title: the new program's from now on.
+    if (plat::Window window = GetWindowState().hostWindow) plat::SetWindowText(window, prog->title);
     if (!sameParams) Log("> Prog reload: new video and audio parameters take effect at the next start.\n");
     Log("<= [OK] Prog reloaded, version %.2f.\n", static_cast<double>(prog->version));
     prog->Init();

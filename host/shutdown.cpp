@@ -7,6 +7,7 @@
 #include "cache/cache.h"
 #include "cache/fonts.h"
 #include "display/display.h"
+#include "host/audio_slots.h"
 #include "host/host_interface.h"
 #include "host/log.h"
 #include "host/startup.h"
@@ -21,6 +22,7 @@ void ShutdownHost(int exitCode) {
     Log("-Sound Cache flush\n");
     FlushSoundCache();
     Log("-Shutdown Sound\n");
+    ShutdownAudio();
     FlushFontCache();  // logs its own line
     Log("-Shutdown Graphics\n");
     Log("-Shutdown Core\n");

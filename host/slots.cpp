@@ -5,14 +5,21 @@
 #include "cache/cache.h"
 #include "cache/fonts.h"
 #include "display/display.h"
+#include "host/host_interface.h"
 #include "host/window_proc.h"
 #include "render/render.h"
 #include "render/text.h"
 
 namespace zyn {
 
+namespace {
+
+bool RebuildDisplay() { return ReInitVideo(GetHostCore().table, HostWindowSetup()); }
+
+}  // namespace
+
 void FillSubsystemSlots(HostInterface& table) {
-    table.ReInitVideo = &ReInitVideo;
+    table.ReInitVideo = &RebuildDisplay;
     table.SetMouseCursor = &SetMouseCursor;
     table.CreateSurface = &CreateSurface;
     table.CacheBitmap = &CacheBitmap;

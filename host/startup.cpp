@@ -18,6 +18,7 @@
 #include "host/params.h"
 #include "host/program.h"
 #include "host/program_watch.h"
+#include "host/window_proc.h"
 #include "platform/backend.h"
 #include "platform/os.h"
 #include "render/render.h"
@@ -38,7 +39,7 @@ bool CoreInit() {
     ValidateVideoParams(host);
     ValidateAudioParams(host);
     Log("> video & core init\n");
-    if (!InitVideo()) return false;
+    if (!InitVideo(GetHostCore().table, HostWindowSetup())) return false;
     Log("> audio init\n");
     GetHostCore().audioEnabled = StartAudio();
     return true;

@@ -9,11 +9,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "display/display.h"
+#include "display/window_state.h"
 #include "host/host_interface.h"
 #include "host/input.h"
 #include "host/program.h"
 #include "host/window_hooks.h"
-#include "host/window_state.h"
 
 namespace zyn {
 
@@ -87,7 +88,7 @@ void Activate(WParam wParam) {
     if (core.table.suspendAudioWhenInactive) {
         if (const auto setActive = GetWindowProcHooks().mixerSetActive) setActive(state.windowActive);
     }
-    RefreshClientRect();
+    RefreshClientRect(GetHostCore().table);
 }
 
 bool RefusedInFullScreen(WParam command) {
@@ -109,19 +110,9 @@ double LogicalMouseY(uint32_t clientY) {
     return Scale(clientY, r.top, r.bottom, GetHostCore().table.videoHeight);
 }
 
-void RefreshClientRect() {
-    WindowState& state = GetWindowState();
-    if (!GetHostCore().table.windowed) {
-        state.clientRect = Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        return;
-    }
-    WinRect client;
-    if (!GetClientRect(state.hostWindow, &client)) return;  // no window yet: keep the last one
-    Point topLeft{client.left, client.top};
-    Point bottomRight{client.right, client.bottom};
-    ClientToScreen(state.hostWindow, &topLeft);
-    ClientToScreen(state.hostWindow, &bottomRight);
-    state.clientRect = Rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+WindowSetup HostWindowSetup() {
+    const ProgInterface* prog = Program();
+    return WindowSetup{prog ? prog->title : "", &HostWindowProc, &ClearMouseButtons};
 }
 
 intptr_t HostWindowProc(Window window, uint32_t message, WParam wParam, LParam lParam) {
@@ -137,11 +128,11 @@ intptr_t HostWindowProc(Window window, uint32_t message, WParam wParam, LParam l
         PostQuitMessage(0);
         return 0;
     case WM_MOVE:
-        RefreshClientRect();
+        RefreshClientRect(GetHostCore().table);
         return 0;
     case WM_SIZE:
         state.windowVisible = wParam != SIZE_MINIMIZED && wParam != SIZE_MAXHIDE;
-        RefreshClientRect();
+        RefreshClientRect(GetHostCore().table);
         break;
     case WM_ACTIVATE:
         Activate(wParam);

@@ -4,14 +4,16 @@
 
 #include <cstdint>
 
+#include "display/display.h"
 #include "platform/window.h"
 
 namespace zyn {
 
 intptr_t HostWindowProc(plat::Window window, uint32_t message, plat::WParam wParam, plat::LParam lParam);
 
-// clientRect from the host window (in a window) or the screen (full screen).
-void RefreshClientRect();
+// What display set-up takes from the host: the program's title, this
+// procedure, and the mouse buttons forgotten when the window is replaced.
+WindowSetup HostWindowSetup();
 
 // "ARROW", "IBEAM", ..., "FINGER_POINT" (the host's own pointing hand);
 // other names give the arrow, null hides the cursor. Returns the cursor shown

@@ -100,11 +100,6 @@ void NoteCopy(DisplaySurface* dest) {
 
 }  // namespace
 
-const char* DisplayCallName(DisplayCall call) {
-    const int i = static_cast<int>(call);
-    return i >= 0 && i < static_cast<int>(DisplayCall::Count) ? kCallNames[i] : "";
-}
-
 bool DisplayCallFromName(const std::string& name, DisplayCall* out) {
     for (int i = 0; i < static_cast<int>(DisplayCall::Count); ++i) {
         if (name == kCallNames[i]) {

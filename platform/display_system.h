@@ -16,7 +16,6 @@ enum class DisplayCall {
     CreatePrimary, CreateSurface, QuerySurface3, CreateClipper, SetClipperWindow, SetClipper,
     Lock, Unlock, Restore, Blt, BltFast, Count,
 };
-const char* DisplayCallName(DisplayCall call);
 bool DisplayCallFromName(const std::string& name, DisplayCall* out);
 
 struct DisplayFailure {

@@ -3,6 +3,9 @@
 // and system keys), buttons held, the cursor position. Main thread.
 #include "platform/native_events.h"
 
+#include <cstring>
+#include <vector>
+
 #include "platform/message_queue.h"
 #include "platform/window_system.h"
 
@@ -99,9 +102,10 @@ int Utf8ToLatin1(const char* utf8, char* out, int outBytes) {
 }
 
 void NativeText(Window window, const char* utf8) {
-    if (!LiveWindow(window)) return;
-    char latin1[64];
-    const int n = Utf8ToLatin1(utf8, latin1, sizeof latin1);
+    if (!LiveWindow(window) || !utf8) return;
+    // Latin-1 is never longer than the UTF-8 it came from.
+    std::vector<char> latin1(std::strlen(utf8) + 1);
+    const int n = Utf8ToLatin1(utf8, latin1.data(), static_cast<int>(latin1.size()));
     for (int i = 0; i < n; ++i) {
         const auto ch = static_cast<uint8_t>(latin1[i]);
         // The first character rides on its key-down; TranslateMessage makes it WM_CHAR.

@@ -59,6 +59,4 @@ void UseVectorPath(VectorPath path) {
     state.kernels = &KernelsFor(state.vectorPath);
 }
 
-VectorPath ActiveVectorPath() { return GetDrawState().vectorPath; }
-
 }  // namespace zyn

@@ -46,7 +46,6 @@ const BlitKernels& KernelsFor(VectorPath path);  // the scalar table if unavaila
 const BlitKernels& ActiveKernels();
 const BlitKernels& ScalarKernels();
 void UseVectorPath(VectorPath path);
-VectorPath ActiveVectorPath();
 
 // Defined only where compiled in (see kernel_select.cpp).
 extern const BlitKernels kSse2Kernels;

@@ -16,7 +16,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DZYNOR_TESTS=OFF -DZYNOR_BENCH=OFF > "$build.configure.log" 2>&1 ||
     { cat "$build.configure.log"; exit 1; }
 fi
-echo "Building the host, the image plug-in, the font baker and the demo"
+echo "Building the host, the image plug-in and the demo"
 cmake --build "$build" -j"$(nproc)" --target demo
 
 if [ "${ZYNOR_PLATFORM:-}" != headless ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

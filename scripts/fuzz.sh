@@ -65,8 +65,10 @@ run_one() {  # BUILD NAME
   mkdir -p "$corpus" "$artifacts"
   local seeds=()
   [ -d "$root/fuzz/corpus/$name" ] && seeds=("$root/fuzz/corpus/$name")
-  # The BMP/TGA target starts from the images' seeds.
+  # The BMP/TGA target starts from the images' seeds; the animation seeds
+  # name them as frames/NAME.
   [ "$name" = bmp_tga_decode_fuzz ] && seeds=("$root/fuzz/corpus/image_load_fuzz")
+  ln -sfn "$root/fuzz/corpus/image_load_fuzz" "$dir/frames"
   # -close_fd_mask=1 silences the host log on standard output; findings are
   # reported on standard error. No single allocation may pass 600 MB: the
   # decoders' bounds allow 256 MB of pixels and 256 MB of decoder memory.

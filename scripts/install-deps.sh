@@ -13,16 +13,18 @@ set -euo pipefail
 demo_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libpng-dev libjpeg62-turbo-dev libstb-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev
   libogg-dev libvorbis-dev
 )
 # Tests, benchmarks, fuzzing, sanitizers, the 32-bit layout checks, the X
-# server tests and their picture tools.
+# server tests and their picture tools (ImageMagick also makes the decoder
+# tests' pictures in the build, and reads them back), and the font the font
+# tests bake.
 full_packages=(
-  git g++-multilib clang libclang-rt-14-dev llvm
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-image-tests libpixman-1-dev libsdl2-mixer-dev
-  xvfb x11-xkb-utils xdotool x11-apps imagemagick
+  fonts-dejavu-core g++-multilib clang libclang-rt-14-dev llvm
+  libgtest-dev libbenchmark-dev
+  libpixman-1-dev libsdl2-mixer-dev
+  xvfb x11-xkb-utils xdotool imagemagick
 )
 
 packages=("${demo_packages[@]}")

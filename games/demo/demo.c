@@ -1,6 +1,6 @@
 /* The demo game: a showcase of every service the host gives a game, written
- * only against include/zynor/. Every picture, descriptor and font it opens
- * was made by the build (make_demo_assets.cpp and the font baker).
+ * only against include/zynor/. Every picture, descriptor, font and sound it
+ * opens was made by the build (make_demo_assets.cpp).
  * Keys: see the help lines at the bottom of the screen. */
 #include <math.h>
 #include <stdio.h>
@@ -10,6 +10,10 @@
 
 #define MAX_SPARKS 96
 #define WATCHED 9
+#define MUSIC_LISTS 2
+/* SOMX_DynSwitchSample's transition: the new list fades in over a second
+ * while the old one fades out. */
+#define MUSIC_CROSS_FADE 8
 
 typedef struct Spark {
     float x, y, vx, vy, life;
@@ -52,6 +56,99 @@ static float elapsed;
 static float spinX = 560.0f, spinY = 96.0f;
 static int frames;
 
+/* Sound: effects through the host's cache and PlaySound, the rest through
+ * the mixer's own table (null when the host has no mixer). */
+static AudioInterface* audio;
+static SoundEntry* clickSound;
+static SoundEntry* sparkSound;
+static SoundEntry* tickSound;
+static Sample* ambience;
+static Sample* music[MUSIC_LISTS];
+static const char* const kMusicNames[MUSIC_LISTS] = {"calm", "lively"};
+static int musicList;
+static int32_t musicId, ambienceId;
+
+/* A dynamic segment list in a named null sample: segments of one channel
+ * count, played in order and again from the first. Null when none loaded. */
+static Sample* BuildMusicList(const char* name, const char* const* files, int count, int32_t loadFlags) {
+    Sample* list = audio->SOMX_LoadSample(name, SAMPLE_LOAD_NULL);
+    int i, n = 0;
+    if (!list->name) return NULL; /* the sample table is full */
+    for (i = 0; i < count && n < 32; ++i) {
+        Sample* segment = audio->SOMX_LoadSample(files[i], loadFlags);
+        if (segment->kind != SAMPLE_PCM && segment->kind != SAMPLE_STREAM) continue; /* failed: silent */
+        if (n == 0) {
+            list->channels = segment->channels;
+            list->rate = segment->rate;
+        } else if (segment->channels != list->channels) {
+            continue;
+        }
+        list->segments[n++] = segment;
+    }
+    if (n == 0) return NULL;
+    list->segmentCount = n;
+    list->kind = SAMPLE_DYNAMIC;
+    return list;
+}
+
+static void LoadSounds(void) {
+    static const char* const calm[] = {"calm_0.ogg", "calm_1.ogg", "calm_2.ogg"};
+    static const char* const lively[] = {"lively_0.ogg", "lively_1.ogg"};
+    clickSound = host->CacheSound("click.wav");
+    sparkSound = host->CacheSound("spark.wav");
+    tickSound = host->CacheSound("tick.wav");
+    audio = (AudioInterface*)host->Query("SOMX", "GetInterface");
+    if (audio && audio->version != AUDIO_INTERFACE_VERSION) audio = NULL;
+    if (!audio) {
+        host->Log("demo: no mixer, so no music\n");
+        return;
+    }
+    /* The ambience streams from its compressed file; so does the lively
+     * music, while the calm music is decoded to PCM when loaded. */
+    ambience = audio->SOMX_LoadSample("ambience.ogg", SAMPLE_LOAD_STREAM);
+    music[0] = BuildMusicList("music: calm", calm, 3, 0);
+    music[1] = BuildMusicList("music: lively", lively, 2, SAMPLE_LOAD_STREAM);
+}
+
+static void StartMusic(void) {
+    if (!audio) return;
+    if (!audio->SOMX_GetState(ambienceId)) ambienceId = audio->SOMX_Play(ambience, 0.7f, 0.0f, PLAY_LOOP);
+    if (!audio->SOMX_GetState(musicId) && music[musicList]) musicId = audio->SOMX_Play(music[musicList], 0.9f, 0.0f, 0);
+}
+
+static void StopMusic(void) {
+    if (!audio) return;
+    audio->SOMX_Stop(musicId);
+    audio->SOMX_Stop(ambienceId);
+    musicId = ambienceId = 0;
+}
+
+/* The other list takes over with a cross-fade; the id stays the music's. */
+static void NextMusic(void) {
+    const int next = (musicList + 1) % MUSIC_LISTS;
+    if (!audio || !music[next]) {
+        host->Log("demo: no music to switch to\n");
+        return;
+    }
+    musicList = next;
+    if (audio->SOMX_GetState(musicId)) {
+        audio->SOMX_DynSwitchSample(musicId, music[next], 0, MUSIC_CROSS_FADE);
+        host->Log("demo: music cross-fades to the %s list\n", kMusicNames[next]);
+    } else {
+        StartMusic();
+        host->Log("demo: music starts with the %s list\n", kMusicNames[next]);
+    }
+}
+
+/* Effects sound from where the mouse is: -1 at the left edge, 1 at the right. */
+static void PlayEffect(SoundEntry* sound, float volume) {
+    const float w = (float)(host->videoWidth > 1 ? host->videoWidth - 1 : 1);
+    float pan = 2.0f * host->GetInputValue(MOUSE_X) / w - 1.0f;
+    if (pan < -1.0f) pan = -1.0f;
+    if (pan > 1.0f) pan = 1.0f;
+    host->PlaySound(sound, volume, pan);
+}
+
 static void Init(void) {
     host = prog.host;
     host->Log("demo: %dx%d, %d-bit, %s\n", host->videoWidth, host->videoHeight, host->videoBpp,
@@ -63,6 +160,8 @@ static void Init(void) {
     tiles = host->CacheBitmap("tiles.png");
     spin = host->CacheBitmap("spin.zan");
     host->SetMouseCursor(kCursors[cursor]);
+    LoadSounds();
+    StartMusic();
     host->Log("demo: type help in the console (the key left of 1)\n");
 }
 
@@ -83,14 +182,19 @@ static void Burst(float x, float y) {
 static void Command(const char* line) {
     float volume;
     if (strcmp(line, "help") == 0) {
-        host->Log("demo: commands: help, volume V (0 to 1), music next, quit\n");
+        host->Log("demo: commands: help, volume V (0 to 1), music next, music off, music on, quit\n");
         host->Log("demo: F1 switches the frame rate; Page Up, Page Down and End scroll the log\n");
     } else if (sscanf(line, "volume %f", &volume) == 1) {
         host->SetMasterVolume(volume);
         host->Log("demo: master volume %.2f\n", (double)volume);
     } else if (strcmp(line, "music next") == 0) {
-        /* SOUND: the music switch goes here once the demo has sound. */
-        host->Log("demo: no music in this build yet\n");
+        NextMusic();
+    } else if (strcmp(line, "music off") == 0) {
+        StopMusic();
+        host->Log("demo: music and ambience off\n");
+    } else if (strcmp(line, "music on") == 0) {
+        StartMusic();
+        host->Log("demo: music and ambience on\n");
     } else if (strcmp(line, "quit") == 0) {
         host->Quit();
     } else if (line[0]) {
@@ -105,11 +209,13 @@ static void OnEvent(ProgEvent event) {
         if (c >= '1' && c < '1' + (int)(sizeof kCursors / sizeof kCursors[0])) {
             cursor = c - '1';
             host->SetMouseCursor(kCursors[cursor]);
+            PlayEffect(tickSound, 0.8f);
         }
         if (c == 8 && n > 0) typed[n - 1] = '\0';
         else if (c >= 32 && n + 1 < sizeof typed) { typed[n] = (char)c; typed[n + 1] = '\0'; }
     } else if (event.kind == EVENT_MOUSE_DOWN) {
         Burst((float)(int32_t)event.word1, (float)event.word2);
+        PlayEffect(clickSound, 1.0f);
     } else if (event.kind == EVENT_CONSOLE_LINE) {
         Command((const char*)event.word1);
     }
@@ -123,7 +229,11 @@ static void ReadInput(float seconds) {
     if (words[1] & INPUT_DOWN) spinX += 120.0f * seconds;
     if (words[2] & INPUT_DOWN) spinY -= 120.0f * seconds;
     if (words[3] & INPUT_DOWN) spinY += 120.0f * seconds;
-    if (words[4] & INPUT_PRESSED) Burst(spinX + 16.0f, spinY + 16.0f);
+    if (words[4] & INPUT_PRESSED) {
+        Burst(spinX + 16.0f, spinY + 16.0f);
+        PlayEffect(sparkSound, 0.9f);
+    }
+    if (host->GetInputState('M') & INPUT_PRESSED) NextMusic();
 }
 
 static void DrawBackground(int w, int h) {
@@ -183,6 +293,9 @@ static void DrawFontsAndText(int x, int top) {
     host->SetTextLayout(TEXT_CENTER, 0);
     host->DrawText(font, x + 150, top + 96, "centred on its x");
     host->SetTextLayout(0, 0);
+    /* Latin-1 text: the bytes index the fonts' glyphs directly. */
+    host->DrawText(small, x, top + 124,
+                   "Latin-1: Gr\xF6\xDF" "e, ma\xF1" "ana, fa\xE7" "ade, na\xEFve, \xC6r\xF8sk\xF8" "bing");
 }
 
 static void DrawAnimation(void) {
@@ -233,6 +346,26 @@ static void DrawInput(int x, int top) {
     host->DrawText(small, x, top + 54, "state words: 0 up, 3 pressed (not yet read), 2 held");
 }
 
+static const char* ChannelState(int32_t id) {
+    static const char* const kStates[] = {"stopped", "playing", "paused"};
+    const int32_t state = audio ? audio->SOMX_GetState(id) : 0;
+    return state >= 0 && state <= 2 ? kStates[state] : "?";
+}
+
+static void DrawSound(int x, int top) {
+    const Sample* playing = audio ? audio->SOMX_GetSample(musicId) : NULL;
+    host->SetBlendMode(BLEND_ALPHA);
+    host->SetAlpha(1.0f);
+    host->SetTextLayout(0, 0);
+    if (!audio) {
+        host->DrawText(small, x, top, "Sound: no mixer in this host");
+        return;
+    }
+    host->DrawText(small, x, top, "Sound: music '%s' %s, ambience %s, master volume %.2f",
+                   playing && playing->name ? playing->name : kMusicNames[musicList], ChannelState(musicId),
+                   ChannelState(ambienceId), (double)audio->SOMX_GetMasterVolume());
+}
+
 static void DrawHelp(int w, int h) {
     host->SetBlendMode(BLEND_ALPHA);
     host->SetAlpha(0.6f);
@@ -241,8 +374,8 @@ static void DrawHelp(int w, int h) {
     host->SetAlpha(1.0f);
     host->SetTextLayout(TEXT_CENTER, 0);
     host->DrawText(small, w / 2, h - 36,
-                   "Mouse: the ship follows, click: sparks.  Arrows: the spinner.  Space: sparks.  "
-                   "1-5: cursor.  Esc: quit.");
+                   "Mouse: ship follows, click: sparks.  Arrows: spinner.  Space: sparks.  "
+                   "1-5: cursor.  M: music.  Esc: quit.");
     host->DrawText(small, w / 2, h - 19,
                    "Console: the key left of 1.  Try help, volume 0.5, music next, quit.  "
                    "F1 there: frame rate.");
@@ -262,6 +395,7 @@ static void Frame(float seconds) {
     DrawBlendModes(34);
     DrawFontsAndText(320, 150);
     DrawInput(8, 330);
+    DrawSound(8, 404);
     DrawAnimation();
     DrawSprites(seconds);
     DrawHelp(w, h);

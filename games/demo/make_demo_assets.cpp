@@ -1,8 +1,11 @@
-// games/demo/make_demo_assets.cpp - draws the demo's pictures at build time
-// and writes its animation descriptor, so that no asset is committed:
+// games/demo/make_demo_assets.cpp - draws the demo's pictures and fonts at
+// build time and writes its animation descriptor, so that no asset is
+// committed and none is a third party's:
 //   make_demo_assets OUT_DIR
 // writes ship.png (per-pixel alpha), glow.png (for additive sparks),
-// tiles.png (opaque), spin_0.png .. spin_7.png and spin.zan.
+// tiles.png (opaque), spin_0.png .. spin_7.png and spin.zan, and the demo's
+// own typeface as demo.zft (a font file) and small.fnt with small.png (a
+// descriptor and its marker sheet), and the sounds of demo_sounds.cpp.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "games/demo/demo_sounds.h"
+#include "games/demo/stroke_font.h"
+#include "tools/font_baker/font_layout.h"
 #include "tools/font_baker/png_writer.h"
 
 namespace {
@@ -89,6 +95,32 @@ Shader Spinner(int frame) {
     };
 }
 
+// The demo's typeface at two sizes: the font file for headings (and the
+// console, which takes the first font cached), the descriptor for the rest.
+bool WriteFonts(const std::string& dir) {
+    using namespace zyn;
+    std::vector<demo::GlyphShape> shapes;
+    std::string error;
+    baker::RasterFont large, small;
+    bool ok = demo::DemoGlyphShapes(&shapes, &error) &&
+              demo::RasterizeStrokeFont(shapes, {16, 1.5f, 1}, &large, &error) &&
+              demo::RasterizeStrokeFont(shapes, {11, 1.15f, 0}, &small, &error);
+    if (ok) {
+        const baker::FontFileContents file = baker::LayoutFontFile(large, "ZYNOR demo stroke 16px", nullptr);
+        ok = baker::CheckFontFile(file, &error) && baker::WriteFontFile(file, dir + "demo.zft", &error);
+    }
+    if (ok) {
+        const baker::MarkerSheet sheet = baker::LayoutMarkerSheet(small, nullptr);
+        ok = baker::WritePng(dir + "small.png", sheet.width, sheet.height, sheet.rgba, &error);
+        std::ofstream descriptor(dir + "small.fnt", std::ios::binary);
+        descriptor << baker::DescriptorText("small.png", sheet);
+        if (ok && !descriptor) error = "cannot write " + dir + "small.fnt";
+        ok = ok && descriptor.good();
+    }
+    if (!ok) std::fprintf(stderr, "make_demo_assets: %s\n", error.c_str());
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +139,12 @@ int main(int argc, char** argv) {
         zan << name << "\n";
     }
     zan.close();
+    ok = ok && WriteFonts(dir);
+    std::string error;
+    if (ok && !zyn::demo::WriteDemoSounds(dir, &error)) {
+        std::fprintf(stderr, "make_demo_assets: %s\n", error.c_str());
+        ok = false;
+    }
     if (!ok || !zan) {
         std::fputs("make_demo_assets: could not write the assets\n", stderr);
         return 1;

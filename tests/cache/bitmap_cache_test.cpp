@@ -95,7 +95,7 @@ TEST_F(CacheTest, RendererPreparationMakesPixelWords) {
     InstallCacheHooks(PrepareSurface, nullptr);
     Surface* bitmap = CacheBitmap(kPng);
     ASSERT_NE(bitmap->pixels, nullptr);
-    // The first two pixels of sample.png as ImageMagick reads them (RGBA):
+    // The first two pixels of the picture (RGBA), as the build draws them:
     // fc 02 01 ff, f9 04 01 ff.
     EXPECT_EQ(bitmap->pixels[0], 0xFFFC0201u);
     EXPECT_EQ(bitmap->pixels[1], 0xFFF90401u);

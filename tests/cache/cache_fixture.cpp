@@ -24,8 +24,6 @@ bool RecordPrepare(Surface* surface) {
 
 bool AudioOff(SoundEntry*) { return false; }
 
-const std::string kSdlSamples = "/usr/libexec/installed-tests/SDL2_image/";
-
 }  // namespace
 
 void CacheTest::SetUp() {
@@ -33,8 +31,8 @@ void CacheTest::SetUp() {
     folder_ = fs::temp_directory_path() / ("zynor_cache_" + std::to_string(random()) + std::to_string(random()));
     fs::create_directories(folder_);
     fs::copy_file(IMAGE_TOOL_FILE, folder_ / "image_tool.so");
-    fs::copy_file(kSdlSamples + "sample.png", folder_ / kPng);
-    fs::copy_file(kSdlSamples + "svg.bmp", folder_ / kBmpAlpha);
+    fs::copy_file(TEST_IMAGES_DIR "rgb.png", folder_ / kPng);
+    fs::copy_file(TEST_IMAGES_DIR "alpha.bmp", folder_ / kBmpAlpha);
     previous_ = fs::current_path();
     fs::current_path(folder_);
     Logged([] { ClearCacheStorage(); });

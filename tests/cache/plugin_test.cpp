@@ -31,7 +31,7 @@ const BrokenTool kBroken[] = {
     {"no_export", "no_export.so"},
     {"export_returns_null", "null_table.so"},
     {"table_without_load", "no_load.so"},
-    {"not_a_library", "/usr/libexec/installed-tests/SDL2_image/sample.png"},
+    {"not_a_library", TEST_IMAGES_DIR "rgb.png"},
 };
 
 TEST_F(CacheTest, BrokenPluginsAreRefused) {

@@ -58,14 +58,8 @@ struct ConsoleRun {
     }
 };
 
-// Script items typing `text` at `frame`, in pieces short enough for one
-// text event each.
-std::string Type(int frame, const std::string& text) {
-    std::string items;
-    for (size_t at = 0; at < text.size(); at += 50)
-        items += (items.empty() ? "" : "; ") + std::to_string(frame) + " type " + text.substr(at, 50);
-    return items;
-}
+// The script item typing `text` at `frame`, however long.
+std::string Type(int frame, const std::string& text) { return std::to_string(frame) + " type " + text; }
 
 struct SubmitCase {
     const char* name;

@@ -22,10 +22,14 @@ TEST(DemoRun, AssetsLoadAndConsoleCommandsAnswer) {
         "15 type nonsense; 16 down ENTER; 17 type quit; 18 down ENTER'");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     for (const char* asset : {"demo.zft' (", "small.fnt' (", "ship.png' (48x32x32)", "glow.png' (32x32x32)",
-                              "tiles.png' (64x32x32)", "spin.zan' (8 frames)"})
+                              "tiles.png' (64x32x32)", "spin.zan' (8 frames)",
+                              "'click.wav' 44100/16/1 WAV (0.15s) ok", "'spark.wav' 44100/16/1 WAV",
+                              "'tick.wav' 44100/16/1 WAV", "'ambience.ogg' 44100/16/2 Ogg (6.00s) streamed ok",
+                              "'music: calm' NULL created ok", "'calm_2.ogg' 44100/16/2 Ogg (4.00s) decoded to PCM ok",
+                              "'music: lively' NULL created ok", "'lively_1.ogg' 44100/16/2 Ogg (4.00s) streamed ok"})
         EXPECT_NE(run.out.find(asset), std::string::npos) << asset << "\n" << run.out;
     EXPECT_NE(run.out.find("demo: master volume 0.50\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("demo: no music in this build yet\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" the lively list\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("demo: unknown command 'nonsense' (try help)\n"), std::string::npos) << run.out;
     // quit at frame 18 ends the run long before the frame limit.
     EXPECT_NE(run.out.find("demo: 18 frames in "), std::string::npos) << run.out;

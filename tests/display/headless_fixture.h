@@ -12,9 +12,9 @@
 #include "cache/cache.h"
 #include "cache/storage.h"
 #include "display/display.h"
+#include "display/window_state.h"
 #include "host/host_interface.h"
 #include "host/input.h"
-#include "host/window_state.h"
 #include "platform/backend.h"
 #include "render/render.h"
 

@@ -48,14 +48,14 @@ protected:
         extra.push_back({"modes", std::to_string(kW) + "x" + std::to_string(kH) + "x" + std::to_string(bpp) + "@60"});
         Start(extra, VideoParams{kW, kH, bpp, windowed});
         bool ok = false;
-        LogOf([&] { ok = InitVideo(); });
+        LogOf([&] { ok = InitVideo(GetHostCore().table, HostWindowSetup()); });
         ASSERT_TRUE(ok);
         Surface* frame = GetFrameBuffer();
         for (int32_t y = 0; y < kH; ++y)
             for (int32_t x = 0; x < kW; ++x) frame->pixels[y * kW + x] = Pattern(x, y);
     }
     std::string Present() {
-        return LogOf([] { PresentFrame(); });
+        return LogOf([] { PresentFrame(GetHostCore().table); });
     }
     // Every frame pixel at the screen position it should land on.
     void ExpectFrameAt(int32_t left, int32_t top, int32_t bpp) {

@@ -26,10 +26,18 @@ class DisplaySetup : public test::HeadlessTest {
 protected:
     bool Init(std::string* log) {
         bool ok = false;
-        *log = LogOf([&] { ok = InitVideo(); });
+        *log = LogOf([&] { ok = InitVideo(GetHostCore().table, HostWindowSetup()); });
         return ok;
     }
+    // What the game's ReInitVideo slot does.
+    static bool Rebuild() { return ReInitVideo(GetHostCore().table, HostWindowSetup()); }
 };
+
+int windowsReplaced = 0;
+void CountReplacement() { ++windowsReplaced; }
+intptr_t PlainProc(plat::Window window, uint32_t message, plat::WParam wParam, plat::LParam lParam) {
+    return plat::DefWindowProc(window, message, wParam, lParam);
+}
 
 struct FailureCase {
     const char* name;
@@ -96,7 +104,7 @@ TEST_F(DisplaySetup, BackSurfaceFailureLeavesNothingToPresent) {
     ASSERT_FALSE(Init(&log));
     EXPECT_EQ(GetDisplayState().backSurface, nullptr);
     const int before = plat::PresentCount();
-    EXPECT_EQ(LogOf([] { PresentFrame(); }), "");
+    EXPECT_EQ(LogOf([] { PresentFrame(GetHostCore().table); }), "");
     EXPECT_EQ(plat::PresentCount(), before);
 }
 
@@ -213,7 +221,7 @@ TEST_F(DisplaySetup, FirstSetUpLoadsTheFrameBufferNameOnce) {
     GetHostCore().table.videoWidth = 200;
     GetHostCore().table.videoHeight = 100;
     bool ok = false;
-    const std::string again = LogOf([&] { ok = ReInitVideo(); });
+    const std::string again = LogOf([&] { ok = Rebuild(); });
     ASSERT_TRUE(ok);
     EXPECT_EQ(again.find(kFrameBufferLoad), std::string::npos) << again;
     EXPECT_EQ(GetFrameBuffer(), frame);
@@ -236,7 +244,7 @@ TEST_F(DisplaySetup, ReInitVideoRebuildsEverythingAndClearsMouseButtons) {
     HostInterface& host = GetHostCore().table;
     host.windowed = 0;
     bool ok = false;
-    const std::string again = LogOf([&] { ok = ReInitVideo(); });
+    const std::string again = LogOf([&] { ok = Rebuild(); });
     ASSERT_TRUE(ok) << again;
     // Old depth in the line; the class exists already and the set-up goes on.
     EXPECT_EQ(again.rfind("=> ReInitVideo 320x240x32 0\nRegisterClassEx failed.\n", 0), 0u) << again;
@@ -258,9 +266,40 @@ TEST_F(DisplaySetup, ReInitVideoRebuildsEverythingAndClearsMouseButtons) {
 
     // Every rebuild says the same and still succeeds.
     host.windowed = 1;
-    const std::string third = LogOf([&] { ok = ReInitVideo(); });
+    const std::string third = LogOf([&] { ok = Rebuild(); });
     EXPECT_TRUE(ok);
     EXPECT_NE(third.find("=> ReInitVideo 320x240x16 1\nRegisterClassEx failed.\n"), std::string::npos) << third;
+}
+
+// Set-up makes its window from what it is given at each call: a rebuild after
+// the program changed shows the new title. The class, and so the procedure,
+// is the first set-up's.
+TEST_F(DisplaySetup, EachSetUpTakesTheTitleAndProcedureItIsGiven) {
+    Start({});
+    HostInterface& host = GetHostCore().table;
+    windowsReplaced = 0;
+    bool ok = false;
+    LogOf([&] { ok = InitVideo(host, WindowSetup{"First", &PlainProc, &CountReplacement}); });
+    ASSERT_TRUE(ok);
+    const plat::WindowObject* window = plat::LiveWindow(GetWindowState().hostWindow);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->title, "First");
+    EXPECT_EQ(window->procedure, &PlainProc);
+    EXPECT_EQ(windowsReplaced, 0);
+
+    LogOf([&] { ok = ReInitVideo(host, WindowSetup{"Second", &PlainProc, &CountReplacement}); });
+    ASSERT_TRUE(ok);
+    window = plat::LiveWindow(GetWindowState().hostWindow);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->title, "Second");
+    EXPECT_EQ(windowsReplaced, 1);
+
+    // A refused size keeps the window: nothing was replaced.
+    host.videoWidth = 0;
+    LogOf([&] { ok = ReInitVideo(host, WindowSetup{"Third", &PlainProc, &CountReplacement}); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(windowsReplaced, 1);
+    EXPECT_EQ(plat::LiveWindow(GetWindowState().hostWindow)->title, "Second");
 }
 
 TEST_F(DisplaySetup, FailedRebuildIsReportedAndPresentsNothing) {
@@ -268,10 +307,10 @@ TEST_F(DisplaySetup, FailedRebuildIsReportedAndPresentsNothing) {
     std::string log;
     ASSERT_TRUE(Init(&log));
     bool ok = true;
-    const std::string again = LogOf([&] { ok = ReInitVideo(); });
+    const std::string again = LogOf([&] { ok = Rebuild(); });
     EXPECT_FALSE(ok);
     EXPECT_NE(again.find("CreateSurface (front buffer) failed (0x80004005).\n"), std::string::npos);
-    EXPECT_EQ(LogOf([] { PresentFrame(); }), "");
+    EXPECT_EQ(LogOf([] { PresentFrame(GetHostCore().table); }), "");
 }
 
 // The game may still hold the frame buffer's old pixels after a rebuild.
@@ -285,14 +324,14 @@ TEST_F(DisplaySetup, OldFrameBufferPixelsStayValidAfterARebuild) {
     host.videoWidth = 200;
     host.videoHeight = 100;
     bool ok = false;
-    LogOf([&] { ok = ReInitVideo(); });
+    LogOf([&] { ok = Rebuild(); });
     ASSERT_TRUE(ok);
     ASSERT_NE(frame->pixels, held);
     held[320 * 240 - 1] = 0xFFFFFFFFu;  // the address sanitizer's check
     // Back at the first size the kept store serves again, cleared.
     host.videoWidth = 320;
     host.videoHeight = 240;
-    LogOf([&] { ok = ReInitVideo(); });
+    LogOf([&] { ok = Rebuild(); });
     ASSERT_TRUE(ok);
     EXPECT_EQ(frame->pixels, held);
     EXPECT_EQ(frame->pixels[320 * 240 - 1], 0u);
@@ -320,7 +359,7 @@ TEST_F(DisplaySetup, ReInitVideoRefusesSizesNoDisplayCanMake) {
         host.videoHeight = s.height;
         host.windowed = 0;
         bool ok = true;
-        const std::string again = LogOf([&] { ok = ReInitVideo(); });
+        const std::string again = LogOf([&] { ok = Rebuild(); });
         EXPECT_FALSE(ok) << s.width << "x" << s.height;
         EXPECT_EQ(again, "<= [FAIL] ReInitVideo " + std::to_string(s.width) + "x" + std::to_string(s.height) +
                              ": no display of that size\n");
@@ -332,7 +371,7 @@ TEST_F(DisplaySetup, ReInitVideoRefusesSizesNoDisplayCanMake) {
         EXPECT_EQ(frame->width, 320);
     }
     const int before = plat::PresentCount();
-    LogOf([] { PresentFrame(); });
+    LogOf([] { PresentFrame(GetHostCore().table); });
     EXPECT_EQ(plat::PresentCount(), before + 1);
 }
 

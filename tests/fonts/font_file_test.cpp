@@ -133,7 +133,10 @@ TEST_P(FontFileEmptyGlyph, HasNoPixelBytesAndNoPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FontFileEmptyGlyph,
                          ::testing::Values(EmptyGlyphCase{0, 3, 1}, EmptyGlyphCase{4, 0, 5},
-                                           EmptyGlyphCase{0, 0, 1}));
+                                           EmptyGlyphCase{0, 0, 1}),
+                         [](const auto& test) {
+                             return std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
+                         });
 
 TEST(FontFile, EmptyDescriptionGivesNull) {
     ScratchDir dir;

@@ -47,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"short_help", "", "-h", 0, "usage: zynor [OPTIONS] [GAME_DIR]\n"},
         CommandCase{"help_names_the_readme", "", "--help", 0, "platform/README.md"},
         CommandCase{"help_lists_exit_codes", "", "--help", 0, "2 the command line is wrong"},
+        CommandCase{"help_lists_capture_exit_code", "", "--help", 0, "3 a headless run could not write its captures"},
         CommandCase{"help_lists_headless_options", "", "--help", 0, "  --capture-dir DIR"},
         CommandCase{"help_lists_vsync", "", "--help", 0, "  --vsync "},
         CommandCase{"frames_not_a_number", "", "--frames abc", 2, "zynor: bad value for --frames: 'abc'"},

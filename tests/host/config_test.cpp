@@ -13,6 +13,7 @@ namespace zyn {
 namespace {
 
 struct ConfigCase {
+    const char* name;
     const char* text;
     int console;
     int logToFile;
@@ -42,32 +43,34 @@ TEST_P(ReadConfigTest, ParsesLikeSscanf) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReadConfigTest,
-    ::testing::Values(ConfigCase{"enable_console 1\n", 1, 0},
-                      ConfigCase{"enable_console=1\n", 0, 0},
-                      ConfigCase{"  enable_console 1\n", 0, 0},
-                      ConfigCase{"enable_console    5\nlog_to_file 1\n", 5, 1},
-                      ConfigCase{"log_to_file\t1", 0, 1},
-                      ConfigCase{"# log_to_file 1\n", 0, 0},
-                      ConfigCase{"enable_console 1 log_to_file 1\n", 1, 0},
-                      ConfigCase{"log_to_file 1 enable_console 1\n", 0, 0},
-                      ConfigCase{"log_to_file x\n", 0, 0},
-                      ConfigCase{"enable_console 1\nenable_console 0\n", 0, 0},
-                      ConfigCase{"enable_console -3\n", -3, 0},
-                      ConfigCase{"unrelated 1\n\n", 0, 0},
-                      ConfigCase{"reload_program 1\nenable_console 1\n", 1, 0, 1},
-                      ConfigCase{"enable_console 1 reload_program 1\n", 1, 0, 0},
-                      ConfigCase{"reload_program 1 log_to_file 1\n", 0, 0, 0},
-                      ConfigCase{"vsync 1\n", 0, 0, 0, 1},
-                      ConfigCase{"enable_console 1\nvsync 1\nlog_to_file 1\n", 1, 1, 0, 1},
-                      ConfigCase{"vsync=1\n", 0, 0, 0, 0},
+    ::testing::Values(ConfigCase{"key_space_value", "enable_console 1\n", 1, 0},
+                      ConfigCase{"equals_sign", "enable_console=1\n", 0, 0},
+                      ConfigCase{"leading_spaces", "  enable_console 1\n", 0, 0},
+                      ConfigCase{"wide_gap_then_next_line", "enable_console    5\nlog_to_file 1\n", 5, 1},
+                      ConfigCase{"tab_and_no_line_end", "log_to_file\t1", 0, 1},
+                      ConfigCase{"commented_out", "# log_to_file 1\n", 0, 0},
+                      ConfigCase{"second_key_on_a_line_is_not_read", "enable_console 1 log_to_file 1\n", 1, 0},
+                      ConfigCase{"keys_in_the_other_order_on_one_line", "log_to_file 1 enable_console 1\n", 0, 0},
+                      ConfigCase{"not_a_number", "log_to_file x\n", 0, 0},
+                      ConfigCase{"last_line_wins", "enable_console 1\nenable_console 0\n", 0, 0},
+                      ConfigCase{"negative", "enable_console -3\n", -3, 0},
+                      ConfigCase{"unrelated_key_and_blank_line", "unrelated 1\n\n", 0, 0},
+                      ConfigCase{"reload_program", "reload_program 1\nenable_console 1\n", 1, 0, 1},
+                      ConfigCase{"reload_program_after_a_key", "enable_console 1 reload_program 1\n", 1, 0, 0},
+                      ConfigCase{"reload_program_then_a_key", "reload_program 1 log_to_file 1\n", 0, 0, 0},
+                      ConfigCase{"vsync", "vsync 1\n", 0, 0, 0, 1},
+                      ConfigCase{"vsync_between_keys", "enable_console 1\nvsync 1\nlog_to_file 1\n", 1, 1, 0, 1},
+                      ConfigCase{"vsync_equals_sign", "vsync=1\n", 0, 0, 0, 0},
 
-                      ConfigCase{"enable_console +2\r\nlog_to_file 1\r\n", 2, 1},
+                      ConfigCase{"crlf_line_ends", "enable_console +2\r\nlog_to_file 1\r\n", 2, 1},
                       // Numbers beyond an int saturate instead of overflowing.
-                      ConfigCase{"enable_console 99999999999\nlog_to_file -99999999999\n", INT32_MAX, INT32_MIN},
-                      ConfigCase{"enable_console 2147483648\n", INT32_MAX, 0},
+                      ConfigCase{"beyond_int_saturates", "enable_console 99999999999\nlog_to_file -99999999999\n", INT32_MAX,
+                                 INT32_MIN},
+                      ConfigCase{"just_past_int_max", "enable_console 2147483648\n", INT32_MAX, 0},
                       // A key at the 510th character of a long comment is
                       // still inside the comment.
-                      ConfigCase{kKeyAt510.c_str(), 0, 0}));
+                      ConfigCase{"key_at_510th_character", kKeyAt510.c_str(), 0, 0}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ReadConfig, MissingFileLeavesBothOff) {
     test::ScratchDir scratch;

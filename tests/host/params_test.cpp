@@ -62,7 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "Prog Video parms: 640x480x32 fullscreen"},
         VideoCase{1024, -1, 32, 0, 640, 480, 32, 0,
                   "> video parms: 1024x-1x32 fullscreen ... invalid => forcing ok\n"
-                  "Prog Video parms: 640x480x32 fullscreen"}));
+                  "Prog Video parms: 640x480x32 fullscreen"}),
+    [](const auto& test) {
+        const VideoCase& c = test.param;
+        std::string name = std::to_string(c.w) + "x" + std::to_string(c.h) + "x" + std::to_string(c.bpp) +
+                           (c.windowed ? "_windowed" : "_fullscreen");
+        for (size_t at; (at = name.find('-')) != std::string::npos;) name.replace(at, 1, "minus");
+        return name;
+    });
 
 struct AudioCase {
     int rate, channels;
@@ -96,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Progs Audio parms: 44100Hz stereo output with 32 channels ... ok\n"},
         AudioCase{44100, 0, 44100, 32,
                   "> audio parms: 44100Hz stereo output with 0 channels ... invalid  => forcing ok\n"
-                  "Progs Audio parms: 44100Hz stereo output with 32 channels ... ok\n"}));
+                  "Progs Audio parms: 44100Hz stereo output with 32 channels ... ok\n"}),
+    [](const auto& test) {
+        return std::to_string(test.param.rate) + "Hz_" + std::to_string(test.param.channels) + "_channels";
+    });
 
 }  // namespace
 }  // namespace zyn

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include <sys/stat.h>
@@ -77,8 +78,8 @@ TEST(HostStartup, HostTableIsVersionTwoWithReservedSlotNull) {
     GameFolder game(kGame);
     HostRun run = RunHost(kExe, game, "ZT_QUIT_AFTER=1");
     EXPECT_TRUE(Contains(run.out, "test: host version 2 slot60 null\n")) << run.out;
-    // No mixer is running: the audio table is not available in any letter case.
-    EXPECT_TRUE(Contains(run.out, "test: query 0 0\n")) << run.out;
+    // The mixer's table, asked for by its exact module key only.
+    EXPECT_TRUE(Contains(run.out, "test: query 1 0\n")) << run.out;
 }
 
 enum class Library { Test, NoExport, Missing, Text, Undefined };
@@ -164,7 +165,8 @@ TEST_P(HostTitle, RepairsOnlyATitleWithoutNul) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostTitle,
                          ::testing::Values(TitleCase{"ZT_TITLE=LONG", "Untitled ZYNOR Prog"},
-                                           TitleCase{"ZT_TITLE=LASTNUL", nullptr}));
+                                           TitleCase{"ZT_TITLE=LASTNUL", nullptr}),
+                         [](const auto& test) { return std::string(std::strchr(test.param.env, '=') + 1); });
 
 TEST(HostStartup, QuitFromInitEndsAfterTheFirstIteration) {
     GameFolder game(kGame);
@@ -211,7 +213,8 @@ TEST_P(HostFrameTime, PassesElapsedSecondsToFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostFrameTime,
                          ::testing::Values(StallCase{16, "0.0160"}, StallCase{1000, "1.0000"},
-                                           StallCase{1001, "0.1000"}));
+                                           StallCase{1001, "0.1000"}),
+                         [](const auto& test) { return std::to_string(test.param.frameMs) + "ms"; });
 
 TEST(HostStartup, InvalidParametersAreReplacedAndSeenByTheProgram) {
     GameFolder game(kGame);

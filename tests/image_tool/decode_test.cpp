@@ -1,6 +1,7 @@
-// tests/image_tool/decode_test.cpp - the plug-in's decoders against images
-// shipped by Debian packages, checked pixel for pixel against ImageMagick's
-// own reading of the same files; cut copies, hostile headers, missing files.
+// tests/image_tool/decode_test.cpp - the plug-in's decoders against pictures
+// the build makes (tests/support/make_images.sh), checked pixel for pixel
+// against ImageMagick's own reading of the same files; cut copies, hostile
+// headers, missing files.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,7 +24,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-const std::string kSdlSamples = "/usr/libexec/installed-tests/SDL2_image/";
+const std::string kImages = TEST_IMAGES_DIR;
 
 struct RealImage {
     std::string path;
@@ -33,18 +34,17 @@ struct RealImage {
     size_t trailerBytes; // bytes after the pixel data that a cut may lose harmlessly
 };
 
-// Each from a package that scripts/install-deps.sh installs.
 const RealImage kRealImages[] = {
-    {kSdlSamples + "sample.png", 23, 42, 24, false, 0, 0},
-    {"/usr/share/doc/libpng-dev/examples/pngtest.png", 91, 69, 32, true, 0, 0},  // interlaced
-    {"/usr/share/gitweb/static/git-logo.png", 72, 27, 8, false, 0, 0},            // palette
-    {"/usr/share/gitweb/static/git-favicon.png", 16, 16, 2, false, 0, 0},         // 2-bit palette
-    {"/usr/share/icons/hicolor/16x16/apps/display-im6.q16.png", 16, 16, 64, true, 1, 0},  // 16 bits rounded to 8 each its own way
-    {kSdlSamples + "sample.jpg", 23, 42, 24, false, 0, 0},  // progressive
-    {kSdlSamples + "sample.bmp", 23, 42, 24, false, 0, 0},
-    {kSdlSamples + "palette.bmp", 23, 42, 8, false, 0, 0},
-    {kSdlSamples + "svg.bmp", 32, 32, 32, true, 0, 0},
-    {kSdlSamples + "sample.tga", 23, 42, 24, false, 0, 26},  // run-length, with footer
+    {kImages + "rgb.png", 23, 42, 24, false, 0, 0},
+    {kImages + "interlaced.png", 91, 69, 32, true, 0, 0},
+    {kImages + "palette.png", 72, 27, 8, false, 0, 0},
+    {kImages + "palette_2bit.png", 16, 16, 2, false, 0, 0},
+    {kImages + "rgba_16bit.png", 16, 16, 64, true, 1, 0},  // 16 bits rounded to 8 each its own way
+    {kImages + "progressive.jpg", 23, 42, 24, false, 0, 0},
+    {kImages + "rgb.bmp", 23, 42, 24, false, 0, 0},
+    {kImages + "palette.bmp", 23, 42, 8, false, 0, 0},
+    {kImages + "alpha.bmp", 32, 32, 32, true, 0, 0},
+    {kImages + "rle.tga", 23, 42, 24, false, 0, 26},  // run-length, with the 26-byte footer
 };
 
 void PrintTo(const RealImage& image, std::ostream* os) { *os << image.path; }
@@ -98,7 +98,7 @@ class RealImageTest : public ::testing::TestWithParam<RealImage> {};
 
 TEST_P(RealImageTest, MatchesImageMagick) {
     const RealImage& image = GetParam();
-    ASSERT_TRUE(fs::exists(image.path)) << image.path << " missing: run scripts/install-deps.sh";
+    ASSERT_TRUE(fs::exists(image.path)) << image.path << " missing: the build makes it";
     ImageRecord record;
     ASSERT_TRUE(LoadImageFile(&record, image.path.c_str()));
     EXPECT_EQ(record.width, image.width);
@@ -132,7 +132,7 @@ TEST_P(RealImageTest, CutCopiesFail) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DebianFiles, RealImageTest, ::testing::ValuesIn(kRealImages),
+INSTANTIATE_TEST_SUITE_P(Files, RealImageTest, ::testing::ValuesIn(kRealImages),
                          [](const auto& test) {
                              std::string name = fs::path(test.param.path).filename().string();
                              for (char& c : name)
@@ -156,10 +156,11 @@ uint8_t ByteOf(uint32_t v, int shift) { return static_cast<uint8_t>(v >> shift);
 void PutBE32(uint8_t* p, uint32_t v) { p[0] = ByteOf(v, 24), p[1] = ByteOf(v, 16), p[2] = ByteOf(v, 8), p[3] = ByteOf(v, 0); }
 void PutLE16(uint8_t* p, uint32_t v) { p[0] = ByteOf(v, 0), p[1] = ByteOf(v, 8); }
 void PutLE32(uint8_t* p, uint32_t v) { PutLE16(p, v), PutLE16(p + 2, v >> 16); }
+uint32_t GetLE32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 
 // IHDR sits right after the signature; its CRC covers type and data.
 Bytes PngWithSize(uint32_t width, uint32_t height) {
-    Bytes png = ReadBytes(kSdlSamples + "sample.png");
+    Bytes png = ReadBytes(kImages + "rgb.png");
     PutBE32(&png[16], width);
     PutBE32(&png[20], height);
     PutBE32(&png[29], Crc32(&png[12], 17));
@@ -167,7 +168,7 @@ Bytes PngWithSize(uint32_t width, uint32_t height) {
 }
 
 Bytes JpegWithSize(uint32_t width, uint32_t height) {
-    Bytes jpeg = ReadBytes(kSdlSamples + "sample.jpg");
+    Bytes jpeg = ReadBytes(kImages + "progressive.jpg");
     for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
         if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
             jpeg[i + 5] = ByteOf(height, 8), jpeg[i + 6] = ByteOf(height, 0);
@@ -196,30 +197,38 @@ Bytes JpegCutInFirstScan(size_t scanBytes, uint32_t width = 23, uint32_t height 
 // Stray bytes before the end-of-image marker: libjpeg warns and the picture
 // is whole.
 Bytes JpegWithBytesBeforeTheEnd() {
-    Bytes jpeg = ReadBytes(kSdlSamples + "sample.jpg");
+    Bytes jpeg = ReadBytes(kImages + "progressive.jpg");
     if (jpeg.size() < 2 || jpeg[jpeg.size() - 2] != 0xFF || jpeg[jpeg.size() - 1] != 0xD9) return {};
     jpeg.insert(jpeg.end() - 2, {0x12, 0x34, 0x56, 0x78});
     return jpeg;
 }
 
 Bytes BmpWith(size_t offset, uint32_t value) {
-    Bytes bmp = ReadBytes(kSdlSamples + "sample.bmp");
+    Bytes bmp = ReadBytes(kImages + "rgb.bmp");
     PutLE32(&bmp[offset], value);
     return bmp;
 }
 
 Bytes TgaWithSize(uint32_t width, uint32_t height) {
-    Bytes tga = ReadBytes(kSdlSamples + "sample.tga");
+    Bytes tga = ReadBytes(kImages + "rle.tga");
     PutLE16(&tga[12], width);
     PutLE16(&tga[14], height);
     return tga;
 }
 
-// palette.bmp has 24 palette entries; a pixel naming entry 200 points past them.
-Bytes BmpWithStrayIndex() {
-    Bytes bmp = ReadBytes(kSdlSamples + "palette.bmp");
-    bmp[234 + 5] = 200;
-    return bmp;
+// palette.bmp's 24 colours with its palette cut from 256 entries to them;
+// `index` (if any) replaces its first pixel.
+Bytes BmpWithShortPalette(int index) {
+    const Bytes bmp = ReadBytes(kImages + "palette.bmp");
+    constexpr size_t kHeaders = 14 + 40, kEntries = 24;
+    if (bmp.size() < kHeaders || GetLE32(&bmp[10]) != kHeaders + 256 * 4) return {};
+    Bytes cut(bmp.begin(), bmp.begin() + kHeaders + kEntries * 4);
+    cut.insert(cut.end(), bmp.begin() + kHeaders + 256 * 4, bmp.end());
+    PutLE32(&cut[2], uint32_t(cut.size()));
+    PutLE32(&cut[10], uint32_t(kHeaders + kEntries * 4));
+    PutLE32(&cut[46], kEntries);  // colours used
+    if (index >= 0) cut[kHeaders + kEntries * 4] = uint8_t(index);
+    return cut;
 }
 
 // Found by the fuzz target: a tEXt chunk whose length claims 1.8 GB, which
@@ -238,7 +247,7 @@ Bytes PngTextClaimingGigabytes() {
 
 // A complete file with 9 MiB of text before its pixels still decodes.
 Bytes PngWithLargeText() {
-    Bytes png = ReadBytes(kSdlSamples + "sample.png");
+    Bytes png = ReadBytes(kImages + "rgb.png");
     Bytes chunk(12 + 8 + (9u << 20), 'x');
     const uint32_t length = uint32_t(chunk.size() - 12);
     PutBE32(&chunk[0], length);
@@ -270,13 +279,14 @@ const HostileCase kHostile[] = {
     {"bmp_most_negative_height", [] { return BmpWith(22, 0x80000000u); }, false},
     {"bmp_top_down_control", [] { return BmpWith(22, uint32_t(-42)); }, true},
     {"bmp_data_offset_past_end", [] { return BmpWith(10, 0xFFFFFF00u); }, false},
-    {"bmp_stray_palette_index", BmpWithStrayIndex, false},
+    {"bmp_short_palette_control", [] { return BmpWithShortPalette(-1); }, true},
+    {"bmp_stray_palette_index", [] { return BmpWithShortPalette(200); }, false},
     {"tga_huge_sides", [] { return TgaWithSize(65535, 65535); }, false},
     {"tga_more_pixels_than_data", [] { return TgaWithSize(230, 420); }, false},
     {"png_text_claiming_gigabytes", PngTextClaimingGigabytes, false},
     {"png_large_text_skipped", PngWithLargeText, true},
     {"text", [] { return Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'}; }, false},
-    {"gif_not_ours", [] { return ReadBytes(kSdlSamples + "palette.gif"); }, false},
+    {"gif_not_ours", [] { return ReadBytes(kImages + "palette.gif"); }, false},
 };
 
 TEST(ImageDecodeTest, HostileHeaders) {
@@ -288,11 +298,11 @@ TEST(ImageDecodeTest, HostileHeaders) {
 }
 
 TEST(ImageDecodeTest, TopDownBmpHasTheSameRowsAsBottomUp) {
-    Bytes bottomUp = ReadBytes(kSdlSamples + "sample.bmp");
+    Bytes bottomUp = ReadBytes(kImages + "rgb.bmp");
     Bytes topDown = bottomUp;
     PutLE32(&topDown[22], uint32_t(-42));
     // flip the stored rows so that both files hold the same picture
-    const size_t rowBytes = 72, start = 138;
+    const size_t rowBytes = 72, start = GetLE32(&bottomUp[10]);
     for (int y = 0; y < 42; ++y)
         std::memcpy(&topDown[start + y * rowBytes], &bottomUp[start + (41 - y) * rowBytes], rowBytes);
     ImageRecord a, b;
@@ -320,7 +330,7 @@ TEST(ImageDecodeTest, UnreadablePathsFail) {
 
 TEST(ImageDecodeTest, ReleaseTakesBackAndForgetsTheStore) {
     ImageRecord record;
-    ASSERT_TRUE(LoadImageFile(&record, (kSdlSamples + "sample.png").c_str()));
+    ASSERT_TRUE(LoadImageFile(&record, (kImages + "rgb.png").c_str()));
     ReleaseImage(&record);
     EXPECT_EQ(record.pixels, nullptr);
     ReleaseImage(&record);  // a second release has nothing to free

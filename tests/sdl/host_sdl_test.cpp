@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,26 @@ TEST_F(HostSdl, GameInARealWindowTakesKeysAndClicksAndQuitsInOrder) {
                                       "-Shutdown Sound", "-Shutdown Graphics", "-Shutdown Core"}),
               "")
         << host.Dump();
+}
+
+// A rebuilt program swapped in names the window from then on: the caption
+// follows the title of the program that runs.
+TEST_F(HostSdl, ReloadedProgramRetitlesTheWindow) {
+    GameFolder game("");
+    std::filesystem::copy_file(RELOAD_GAME_A, game.path() / "prog.so");
+    std::filesystem::copy_file(RELOAD_GAME_B, game.path() / "next.so");
+    ChildProcess host("env ZR_SWAP=30:next.so '" + std::string(ZYNOR_EXE) + "' --platform sdl --reload '" +
+                      game.path().string() + "'");
+    ASSERT_TRUE(host.Started());
+    ASSERT_FALSE(FindWindow("^Reload Test A$").id.empty()) << host.Dump();
+    ASSERT_TRUE(host.WaitFor("reload B: frame 1", kStartMs)) << host.Dump();
+    const WindowBox box = FindWindow("^Reload Test B$", kStepMs);
+    ASSERT_FALSE(box.id.empty()) << host.Dump() << "windows:\n"
+                                 << Capture("xdotool search --name . getwindowname %@ 2>&1");
+    EXPECT_EQ(Capture("xdotool getwindowname " + box.id), "Reload Test B\n");
+    // Ctrl+C closes the window as a user would.
+    host.Signal(SIGINT);
+    EXPECT_EQ(host.Wait(kStepMs), 0) << host.Dump();
 }
 
 struct KeyWaitCase {

@@ -28,7 +28,7 @@ protected:
         video.windowed = windowed;
         Start({{"modes", std::to_string(video.width) + "x" + std::to_string(video.height) + "x32@60"}}, video);
         bool ok = false;
-        LogOf([&] { ok = InitVideo(); });
+        LogOf([&] { ok = InitVideo(GetHostCore().table, HostWindowSetup()); });
         ASSERT_TRUE(ok);
         window = GetWindowState().hostWindow;
     }
@@ -189,7 +189,7 @@ TEST_F(WindowProc, SizeMessagesSetVisibilityAndTheClientArea) {
 TEST_F(WindowProc, FullScreenClientAreaIsTheScreen) {
     Open(false, VideoParams{640, 480, 32, false});
     GetWindowState().clientRect = Rect{};
-    RefreshClientRect();
+    RefreshClientRect(GetHostCore().table);
     const Rect& c = GetWindowState().clientRect;
     EXPECT_EQ((std::vector<int32_t>{c.left, c.top, c.right, c.bottom}), (std::vector<int32_t>{0, 0, 640, 480}));
 }

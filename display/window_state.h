@@ -1,4 +1,4 @@
-// host/window_state.h - the window flags, the client rectangle, the host
+// display/window_state.h - the window flags, the client rectangle, the host
 // window and its icon: written by the window procedure and display set-up,
 // read by the main loop, the frame step and presentation. Main thread.
 #pragma once

@@ -1,5 +1,5 @@
-// host/window_state.cpp - the one instance of the window flags.
-#include "host/window_state.h"
+// display/window_state.cpp - the one instance of the window flags.
+#include "display/window_state.h"
 
 namespace zyn {
 

@@ -1,0 +1,30 @@
+// audio/sample_readers.h - the two file readers of the sample loader. Each
+// fills a claimed, named record from an open file and adds its part of the
+// loader's log line. Caller's thread; no lock (the record is not yet played).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include <zynor/audio.h>
+
+namespace zyn {
+
+// Decoded PCM above this is refused rather than allocated: 256 MiB is over
+// 25 minutes of 44100 Hz stereo, far more than any sound kept in memory.
+constexpr int64_t kMaxDecodedBytes = int64_t{256} << 20;
+
+enum class ReadResult {
+    kOk,
+    kFailed,
+    kFailedFileClosed,  // the decoder closed the file already
+    kOkFileClosed,
+};
+
+ReadResult ReadWavSample(FILE* file, Sample& sample, int64_t fileBytes);
+ReadResult ReadOggSample(FILE* file, Sample& sample, int64_t fileBytes);
+
+// Leaves only the name and flags: a silent record that finds no channel.
+void MakeSilent(Sample& sample);
+
+}  // namespace zyn

@@ -1,0 +1,83 @@
+// audio/wav_reader.cpp - WAV files with the fixed 44-byte header: format
+// chunk size at 16, channels at 22, bytes per second at 28, bits at 34, data
+// size at 40, PCM from 44. No other chunk is looked at.
+#include <cstdlib>
+#include <cstring>
+
+#include "audio/mixer.h"
+#include "audio/sample_readers.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr int32_t kHeaderBytes = 44;
+
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+}  // namespace
+
+void MakeSilent(Sample& sample) {
+    char* name = sample.name;
+    const int32_t flags = sample.flags;
+    std::free(sample.data);
+    sample = Sample{};
+    sample.name = name;
+    sample.flags = flags;
+}
+
+ReadResult ReadWavSample(FILE* file, Sample& sample, int64_t fileBytes) {
+    sample.kind = SAMPLE_PCM;
+    uint8_t header[kHeaderBytes] = {};
+    const size_t got = std::fread(header, 1, sizeof header, file);
+    if (got == sizeof header && Le32(header + 16) != 16) {
+        MixerLog(" Unsupported or BAD sample format");
+        char* name = sample.name;
+        std::free(name);
+        sample = Sample{};  // free again
+        return ReadResult::kFailed;
+    }
+    if (got != sizeof header) {
+        MixerLog(" WAV header cut short (%d of 44 bytes)", static_cast<int>(got));
+        MakeSilent(sample);
+        return ReadResult::kFailed;
+    }
+    const int32_t channels = Le16(header + 22);
+    const int32_t bits = Le16(header + 34);
+    const uint32_t bytesPerSec = Le32(header + 28);
+    const uint32_t dataBytes = Le32(header + 40);
+    // The rate divides by bits / 8 and by channels.
+    if (bits / 8 == 0 || channels == 0) {
+        MixerLog(" Unsupported WAV format: %d bits, %d channels", bits, channels);
+        MakeSilent(sample);
+        return ReadResult::kFailed;
+    }
+    const int64_t available = fileBytes - kHeaderBytes;
+    if (dataBytes > available || dataBytes > INT32_MAX) {
+        MixerLog(" WAV data of %u bytes beyond the end of the file (%lld bytes after the header)", dataBytes,
+                 static_cast<long long>(available < 0 ? 0 : available));
+        MakeSilent(sample);
+        return ReadResult::kFailed;
+    }
+    sample.channels = channels;
+    sample.bits = bits;
+    sample.rate = static_cast<int32_t>(bytesPerSec / static_cast<uint32_t>(bits / 8) / static_cast<uint32_t>(channels));
+    sample.length = static_cast<int32_t>(dataBytes);
+    const double bytesPerSecond = static_cast<double>(sample.rate) * channels * bits / 8;
+    MixerLog(" %d/%d/%d WAV (%.2fs)", sample.rate, sample.bits, sample.channels,
+             bytesPerSecond > 0 ? sample.length / bytesPerSecond : 0.0);
+    // calloc: bytes the file no longer holds when read stay silent.
+    sample.data = static_cast<uint8_t*>(std::calloc(dataBytes ? dataBytes : 1, 1));
+    if (!sample.data) {
+        MixerLog(" out of memory for %u bytes", dataBytes);
+        MakeSilent(sample);
+        return ReadResult::kFailed;
+    }
+    if (std::fseek(file, kHeaderBytes, SEEK_SET) == 0) std::fread(sample.data, 1, dataBytes, file);
+    return ReadResult::kOk;
+}
+
+}  // namespace zyn
