@@ -83,7 +83,7 @@ constexpr MixKernels kAvx2{"avx2", MixVoiceAvx2, SaturateSse2};
 #endif
 
 const MixKernels& ChooseKernels() {
-    if (const char* name = getenv("ZYNOR_MIX")) {
+    if (const char* name = GetEnvSetting(EnvSetting::Mix)) {
         if (const MixKernels* k = FindMixKernels(name)) return *k;
     }
 #if ZYNOR_X86_MIX

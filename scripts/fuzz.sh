@@ -2,8 +2,9 @@
 # Builds every fuzz target (fuzz/*.cpp) with clang, libFuzzer, AddressSanitizer
 # and UndefinedBehaviorSanitizer, the targets that link no outside library
 # also with MemorySanitizer, and runs them all at the same time, each for a
-# short time on its seeds (fuzz/corpus/<name>/). New inputs go to the build
-# folders, not the seeds.
+# short time on its seeds (fuzz/corpus/<name>/, and <build>/fuzz/seeds/<name>/
+# for the seeds the build writes). New inputs go to the build folders, not
+# the seeds.
 #
 #   scripts/fuzz.sh [NAME...]     all targets, or the ones named
 #
@@ -65,6 +66,8 @@ run_one() {  # BUILD NAME
   mkdir -p "$corpus" "$artifacts"
   local seeds=()
   [ -d "$root/fuzz/corpus/$name" ] && seeds=("$root/fuzz/corpus/$name")
+  # Seeds the build writes (the sample readers' sound files).
+  [ -d "$dir/fuzz/seeds/$name" ] && seeds+=("$dir/fuzz/seeds/$name")
   # The BMP/TGA target starts from the images' seeds; the animation seeds
   # name them as frames/NAME.
   [ "$name" = bmp_tga_decode_fuzz ] && seeds=("$root/fuzz/corpus/image_load_fuzz")
