@@ -46,14 +46,12 @@ int64_t SampleByteLength(const Sample* sample) {
 Channel* ClaimChannel(int32_t channelCount) {
     MixerGuard guard;
     MixerState& mixer = Mixer();
-    // The search stops at the bound; with more channels than that the stereo
-    // records at the end are searched after it, so stereo sounds still start.
-    const int32_t bound = mixer.channelCount < kFreeChannelSearch ? mixer.channelCount : kFreeChannelSearch;
+    // Every configured record, in index order. A search that stopped at
+    // record 31 would never reach the stereo records of more than 36
+    // channels, nor any mono record past 31.
     Channel* found = nullptr;
-    for (int32_t i = 0; i < bound && !found; ++i)
+    for (int32_t i = 0; i < mixer.channelCount && !found; ++i)
         if (Takes(mixer.channels[i], channelCount)) found = &mixer.channels[i];
-    for (int32_t i = mixer.channelCount - kStereoChannels; !found && i < mixer.channelCount; ++i)
-        if (i >= bound && Takes(mixer.channels[i], channelCount)) found = &mixer.channels[i];
     if (!found) {
         MixerLog("SOMX No free mixing channels available for %d chan sample!\n", channelCount);
         return nullptr;

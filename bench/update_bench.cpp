@@ -9,6 +9,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,11 +77,31 @@ void Pass() {
     SOMX_Update();
 }
 
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+double parts[2][2];  // [streams][mix, update] seconds per pass
+
 void BM_UpdatePass(benchmark::State& state) {
     const bool streams = state.range(0) != 0;
     StartChannels(streams);
     for (int i = 0; i < 100; ++i) Pass();  // every ring past its first halves
-    for (auto _ : state) Pass();
+    // The device's mix and the update timed apart as well, per pass.
+    double mixSeconds = 0, updateSeconds = 0;
+    for (auto _ : state) {
+        const double t0 = Now();
+        plat::AdvanceVirtualClock(kFeedingPeriodMs);
+        plat::AdvanceSoundClock();
+        const double t1 = Now();
+        SOMX_Update();
+        const double t2 = Now();
+        mixSeconds += t1 - t0;
+        updateSeconds += t2 - t1;
+    }
+    const double passes = static_cast<double>(state.iterations());
+    state.counters["mix_us"] = mixSeconds / passes * 1e6;
+    state.counters["update_us"] = updateSeconds / passes * 1e6;
+    parts[streams ? 1 : 0][0] = mixSeconds / passes;
+    parts[streams ? 1 : 0][1] = updateSeconds / passes;
     StopChannels();
     state.SetLabel(streams ? "60 mono PCM + 4 stereo Ogg streams" : "60 mono PCM + 4 stereo PCM");
 }
@@ -145,7 +166,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) seconds[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e-6;
+            if (r.run_type == Run::RT_Iteration) {
+                // "BM_UpdatePass/1/min_time:3.000" -> "BM_UpdatePass/1"
+                std::string name = r.benchmark_name();
+                name = name.substr(0, name.find("/min_time"));
+                seconds[name] = r.GetAdjustedRealTime() * 1e-6;
+            }
     }
     std::map<std::string, double> seconds;  // per iteration
 };
@@ -169,6 +195,11 @@ int main(int argc, char** argv) {
                     (whole - decode) * 1e6, share(whole - decode));
         std::printf("  %-44s %9.1f us  %6.3f %% of one core  (target < 0.5 %%)\n", "same pass, streams as PCM",
                     pcm * 1e6, share(pcm));
+        for (int streams = 1; streams >= 0; --streams) {
+            std::printf("  %s: the device's mix %.1f us (%.3f %%), SOMX_Update %.1f us (%.3f %%)\n",
+                        streams ? "with streams" : "PCM only    ", parts[streams][0] * 1e6, share(parts[streams][0]),
+                        parts[streams][1] * 1e6, share(parts[streams][1]));
+        }
     }
     std::filesystem::remove_all(Folder());
     return 0;

@@ -55,8 +55,8 @@ class FreeChannelSearch : public PlaybackTest, public ::testing::WithParamInterf
     void SetUp() override {}
 };
 
-// Past 36 channels the stereo records lie beyond the search bound of 32;
-// they are still found, while mono plays keep to the first 32 records.
+// Past 36 channels the stereo records lie beyond record 31; they are still
+// found, and so is every mono record.
 TEST_P(FreeChannelSearch, ReachesEveryStereoRecord) {
     const SearchCase c = GetParam();
     Open(c.channelCount);
@@ -78,8 +78,8 @@ TEST_P(FreeChannelSearch, ReachesEveryStereoRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, FreeChannelSearch,
-                         ::testing::Values(SearchCase{8, 4, 3}, SearchCase{36, 32, 31}, SearchCase{40, 36, 31},
-                                           SearchCase{64, 60, 31}),
+                         ::testing::Values(SearchCase{8, 4, 3}, SearchCase{36, 32, 31}, SearchCase{40, 36, 35},
+                                           SearchCase{64, 60, 59}),
                          [](const ::testing::TestParamInfo<SearchCase>& p) { return "N" + std::to_string(p.param.channelCount); });
 
 TEST_F(ChannelsTest, UnmatchedIdsAndIdZero) {
