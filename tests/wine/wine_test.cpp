@@ -249,4 +249,55 @@ TEST_F(Wine, SoundPlaysOnANullDeviceAndIsOffWithoutOne) {
     EXPECT_TRUE(Has(host->Lines(), "game: sound not played")) << host->Dump();
 }
 
+// The same calls of the platform layer on our Linux stand-in (headless) and
+// on the system under Wine give the same messages in the same order and the
+// same result codes, but for the differences below, each kept on purpose.
+struct KnownDifference {
+    const char* standIn;  // the headless backend's line
+    const char* system;   // Wine's line
+};
+constexpr KnownDifference kKnownDifferences[] = {
+    // Wine answers a mode change before any cooperative level with "not
+    // implemented"; the stand-in gives the documented no-exclusive-mode code.
+    {"display: SetDisplayMode without the exclusive level 0x887600e1",
+     "display: SetDisplayMode without the exclusive level 0x80004001"},
+    // The system lets a second primary be made at the normal level; the
+    // stand-in keeps one per device (the host makes one).
+    {"display: a second primary 0x88760234", "display: a second primary 0x00000000"},
+    // The stand-in asks for the cooperative level before any buffer, and
+    // takes only 16-bit whole frames, the sound interface's contract.
+    {"sound: buffer before the cooperative level 0x88780046", "sound: buffer before the cooperative level 0x00000000"},
+    {"sound: 8-bit buffer 0x88780064", "sound: 8-bit buffer 0x00000000"},
+    {"sound: buffer of half a frame more 0x80070057", "sound: buffer of half a frame more 0x00000000"},
+};
+// The system paints a window it shows; the stand-in does not paint.
+constexpr const char* kSystemOnly[] = {"window: WM_ERASEBKGND"};
+
+TEST_F(Wine, PlatformLayerAnswersAsOnTheStandIn) {
+    ChildProcess standIn(std::string("'") + LINUX_PROBE + "' --platform headless");
+    ASSERT_EQ(standIn.Wait(kEndMs), 0) << standIn.Dump();
+    ASSERT_TRUE(WinePrefix::Import(WinePrefix::AlsaAudio()));
+    auto system = RunWine(WindowsBuild() / "tests", "platform_probe.exe", "HOME='" + WinePrefix::Home() + "'");
+    EXPECT_EQ(system->Wait(kEndMs), 0) << system->Dump();
+    ASSERT_TRUE(WinePrefix::Import(WinePrefix::NoAudio()));
+
+    std::vector<std::string> want;
+    for (const std::string& line : standIn.Lines()) {
+        if (line.rfind("platform: ", 0) == 0) continue;  // the headless backend's own remark
+        want.push_back(line);
+        for (const KnownDifference& d : kKnownDifferences) {
+            if (line == d.standIn) want.back() = d.system;
+        }
+    }
+    std::vector<std::string> got;
+    for (const std::string& line : system->Lines()) {
+        if (std::find(std::begin(kSystemOnly), std::end(kSystemOnly), line) == std::end(kSystemOnly))
+            got.push_back(line);
+    }
+    for (const KnownDifference& d : kKnownDifferences) {
+        EXPECT_TRUE(Has(standIn.Lines(), d.standIn)) << d.standIn << "\n" << standIn.Dump();
+    }
+    EXPECT_EQ(got, want) << "stand-in:\n" << standIn.Dump() << "system:\n" << system->Dump();
+}
+
 }  // namespace
