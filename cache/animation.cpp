@@ -37,17 +37,10 @@ bool AppendFrame(Surface** frames, int32_t* capacity, int32_t used) {
 }  // namespace
 
 bool ReadDescriptorLine(char* buffer, FILE* file, bool* tooLong) {
-    if (tooLong) *tooLong = false;
-    if (!std::fgets(buffer, kDescriptorLineChars + 1, file)) return false;
-    if (!std::strchr(buffer, '\n') && std::strlen(buffer) == size_t{kDescriptorLineChars}) {
-        // The buffer is full without a line feed: the rest of the line is
-        // the same line, not the next ones. A carriage return right after
-        // the 510th character would have cut it there anyway.
-        int c = std::getc(file);
-        const bool more = c != '\n' && c != '\r' && c != EOF;
-        while (c != '\n' && c != EOF) c = std::getc(file);
-        if (tooLong) *tooLong = more;
-    }
+    bool longer = false;
+    const bool read = ReadTextLine(buffer, kDescriptorLineChars, file, &longer);
+    if (tooLong) *tooLong = longer;
+    if (!read) return false;
     // A carriage return ends the line where there is one, else a line feed.
     char* end = std::strchr(buffer, '\r');
     if (!end) end = std::strchr(buffer, '\n');

@@ -60,8 +60,10 @@ Surface* MakeSurface(const char* name, int32_t width, int32_t height, bool budge
     record->alphaIsMask = 0;
     record->decoderOwned = 0;
     record->hwSurface = 0;
-    // SelectFrame may swap an animation's store out; the cache keeps it.
-    if (pixels && record->animFrames) KeepHostStore(pixels, width, height);
+    // SelectFrame may swap an animation's store out; the cache keeps it. The
+    // animation shows it until another frame is selected, so it is never
+    // given to another record.
+    if (pixels && record->animFrames) KeepShownStore(pixels);
     if (!pixels && !budgeted)
         Log("WARN: CreateSurface '%s' %dx%d: no pixels for that size\n", name ? name : "", width, height);
     return record;

@@ -31,6 +31,10 @@ constexpr int kDescriptorLineChars = 510;
 // than 510 characters is read to its end: the buffer keeps its first 510 and
 // *tooLong, when given, is set.
 bool ReadDescriptorLine(char* buffer, FILE* file, bool* tooLong = nullptr);
+// fgets of at most maxChars characters into a buffer of maxChars + 1 bytes
+// or more; the rest of a longer line is skipped and *tooLong set. False at
+// the end of the file. The line end, where it fitted, stays in the buffer.
+bool ReadTextLine(char* buffer, int maxChars, FILE* file, bool* tooLong);
 // The steps after "..caching bitmap": reads an open ".zan" descriptor into a
 // named record and its frames. The caller closes the file.
 void ReadAnimation(Surface* record, FILE* file);
@@ -56,10 +60,14 @@ void GiveBackDecoderStore(uint32_t* pixels);
 void ReleaseFrameArray(Surface* frames, int32_t count);
 
 // --- stores kept until the flush (kept_stores.cpp) ---
+// A host store no record shows any more (an old frame buffer's).
 void KeepHostStore(uint32_t* pixels, int32_t width, int32_t height);
+// A host store an animation record shows now and then: kept, never reused.
+void KeepShownStore(uint32_t* pixels);
 void KeepDecoderStore(uint32_t* pixels);
 void KeepFrames(Surface* frames, int32_t count);
-// A kept host store of exactly that size, handed over (not cleared); or null.
+// A kept store of KeepHostStore of exactly that size, handed over (not
+// cleared); or null.
 uint32_t* ReuseKeptHostStore(int32_t width, int32_t height);
 // Part of the bitmap flush.
 void ReleaseKeptStores();

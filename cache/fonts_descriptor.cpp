@@ -31,15 +31,19 @@ void StripLineEnd(char* line) {
 }
 
 // The decimal number at the start of the next line, read as atoi reads it
-// but clamped to int32; a missing line gives 0.
-int64_t ReadNumberLine(FILE* file) {
+// but clamped to int32; a missing line gives 0. False for a line too long.
+bool ReadNumberLine(FILE* file, int64_t* number) {
     char line[kLineBytes];
-    if (!std::fgets(line, kLineChars + 1, file)) return 0;
+    bool tooLong = false;
+    *number = 0;
+    if (!ReadTextLine(line, kLineChars, file, &tooLong)) return true;
+    if (tooLong) return false;
     const long long value = std::strtoll(line, nullptr, 10);
-    if (value < INT32_MIN) return INT32_MIN;
-    if (value > INT32_MAX) return INT32_MAX;
-    return value;
+    *number = value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value;
+    return true;
 }
+
+void LogLineTooLong() { Log("(line too long) "); }
 
 // Copies columns [left, left + width) of every image row into the glyph and
 // prepares it; false when the glyph could not be made ready.
@@ -78,7 +82,10 @@ bool ReadFontDescriptorWith(const ImageToolInterface* tool, BitmapFont* font, co
     if (!file) return false;
     char imagePath[kLineBytes];
     ImageRecord image{};
-    if (!std::fgets(imagePath, kLineChars + 1, file) || !tool) {
+    bool tooLong = false;
+    if (!ReadTextLine(imagePath, kLineChars, file, &tooLong) || !tool || tooLong) {
+        // The first 510 characters of a longer path may name another file.
+        if (tooLong) LogLineTooLong();
         std::fclose(file);
         return false;
     }
@@ -87,9 +94,14 @@ bool ReadFontDescriptorWith(const ImageToolInterface* tool, BitmapFont* font, co
         std::fclose(file);
         return false;
     }
-    const int64_t first = ReadNumberLine(file);
-    const int64_t last = ReadNumberLine(file);
+    int64_t first = 0, last = 0;
+    const bool numbersRead = ReadNumberLine(file, &first) && ReadNumberLine(file, &last);
     std::fclose(file);
+    if (!numbersRead) {
+        LogLineTooLong();
+        if (image.pixels) tool->ImageRelease(&image);
+        return false;
+    }
     if (!image.pixels || image.width < 1 || image.height < 1) {
         // A decoder that claims success without pixels gives nothing to cut.
         if (image.pixels) tool->ImageRelease(&image);

@@ -1,6 +1,6 @@
-// cache/kept_stores.cpp - stores that no record points to any more but that
-// the game may still hold (a frame array it reached through animFrames, an
-// old frame buffer's pixels, a blank store an animation swapped out). They
+// cache/kept_stores.cpp - stores that no record owns any more but that the
+// game may still hold (a frame array it reached through animFrames, an old
+// frame buffer's pixels, a blank store an animation swaps in and out). They
 // are released with the bitmap flush, never before. Main thread only.
 #include <vector>
 
@@ -10,7 +10,9 @@ namespace zyn {
 
 namespace {
 
-enum class StoreKind { host, decoder, frames };
+// A host store an animation record may still show is never handed out
+// again: only an old frame buffer's store, which no record shows, is.
+enum class StoreKind { host, shown, decoder, frames };
 
 struct KeptStore {
     void* store;
@@ -24,6 +26,7 @@ std::vector<KeptStore> kept;
 void Release(const KeptStore& k) {
     switch (k.kind) {
     case StoreKind::host:
+    case StoreKind::shown:
         ReleasePixelStore(static_cast<uint32_t*>(k.store));
         break;
     case StoreKind::decoder:
@@ -39,6 +42,10 @@ void Release(const KeptStore& k) {
 
 void KeepHostStore(uint32_t* pixels, int32_t width, int32_t height) {
     if (pixels) kept.push_back({pixels, StoreKind::host, 0, StoreBytes(width, height)});
+}
+
+void KeepShownStore(uint32_t* pixels) {
+    if (pixels) kept.push_back({pixels, StoreKind::shown, 0, 0});
 }
 
 void KeepDecoderStore(uint32_t* pixels) {
@@ -59,7 +66,6 @@ uint32_t* ReuseKeptHostStore(int32_t width, int32_t height) {
     }
     return nullptr;
 }
-
 
 void ReleaseKeptStores() {
     for (const KeptStore& k : kept) Release(k);

@@ -20,7 +20,7 @@ const ConvertKernels kAvx2{"avx2", &ConvertRow24Avx2, &ConvertRow16Avx2};
 #endif
 
 ConvertPath ChoosePath() {
-    if (const char* asked = std::getenv("ZYNOR_CONVERT")) {
+    if (const char* asked = plat::GetEnvSetting(plat::EnvSetting::Convert)) {
         for (ConvertPath p : {ConvertPath::scalar, ConvertPath::ssse3, ConvertPath::avx2})
             if (std::strcmp(asked, ConvertPathName(p)) == 0 && ConvertPathAvailable(p)) return p;
     }

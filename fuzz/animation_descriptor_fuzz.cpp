@@ -20,6 +20,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Each input is a run of its own: the pixel budget starts empty, else
+    // after a few hundred inputs every frame would be refused for it.
+    zyn::ResetPixelBytesHeld();
     FILE* file = std::tmpfile();
     if (!file) return 0;
     std::fwrite(data, 1, size, file);

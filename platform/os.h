@@ -1,6 +1,7 @@
 // platform/os.h - clock, sleep, timer period, shared libraries, threads, a
-// recursive lock, the message box, the console key wait and processor
-// features. The only place besides the backends that talks to the OS.
+// recursive lock, the message box, the console key wait, processor
+// features and the ZYNOR_* settings. The only place besides the backends
+// that talks to the OS.
 // Thread-safe unless noted; the virtual clock belongs to the thread that starts it.
 #pragma once
 
@@ -112,5 +113,18 @@ struct CpuFeatures {
     bool avx2 = false;        // only when the OS saves the wide registers
 };
 const CpuFeatures& GetCpuFeatures();
+
+// The ZYNOR_* settings outside the options table (each option's environment
+// form, ZYNOR_ + its name, is read by the backend). Every one is listed in
+// platform/README.md. Null when unset; read at each call.
+enum class EnvSetting {
+    Blitters,  // the renderer's vector path: scalar, sse2 or avx2
+    NoMmx,     // "1": the blitter assignment of a processor without MMX
+    Convert,   // presentation's conversion path: scalar, ssse3 or avx2
+    Mix,       // the sound driver's mixing path: scalar
+    Count,
+};
+const char* EnvSettingName(EnvSetting setting);
+const char* GetEnvSetting(EnvSetting setting);
 
 }  // namespace zyn::plat

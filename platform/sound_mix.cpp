@@ -57,7 +57,7 @@ namespace {
 constexpr MixKernels kScalar{"scalar", MixVoiceScalar, SaturateScalar};
 
 const MixKernels& ChooseKernels() {
-    if (const char* name = getenv("ZYNOR_MIX")) {
+    if (const char* name = GetEnvSetting(EnvSetting::Mix)) {
         if (const MixKernels* k = FindMixKernels(name)) return *k;
     }
     return kScalar;

@@ -1,7 +1,6 @@
 // render/init_renderer.cpp - InitRenderer: the processor check that picks the
 // blitter table's assignment, the table itself, and the vector kernels.
 // Called once by display start-up, before anything draws.
-#include <cstdlib>
 #include <cstring>
 
 #include "host/log.h"
@@ -17,7 +16,7 @@ namespace {
 // outside the x86 family (type 0) compute the same arithmetic in scalar code
 // and take the assignment with MMX.
 bool HasMmx() {
-    const char* forced = std::getenv("ZYNOR_NO_MMX");
+    const char* forced = plat::GetEnvSetting(plat::EnvSetting::NoMmx);
     if (forced && std::strcmp(forced, "1") == 0) return false;
     const plat::CpuFeatures& cpu = plat::GetCpuFeatures();
     if (cpu.processorType == 0) return true;

@@ -1,7 +1,6 @@
 // render/kernel_select.cpp - which kernel table is in force. The choice is
 // made at InitRenderer from the processor (ZYNOR_BLITTERS may ask for a
 // lower one); tests and benchmarks switch it to compare the paths.
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/os.h"
@@ -30,7 +29,7 @@ bool VectorPathAvailable(VectorPath path) {
 }
 
 VectorPath ChooseVectorPath() {
-    if (const char* asked = std::getenv("ZYNOR_BLITTERS")) {
+    if (const char* asked = plat::GetEnvSetting(plat::EnvSetting::Blitters)) {
         for (VectorPath p : {VectorPath::scalar, VectorPath::sse2, VectorPath::avx2})
             if (std::strcmp(asked, VectorPathName(p)) == 0 && VectorPathAvailable(p)) return p;
     }

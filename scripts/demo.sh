@@ -24,12 +24,14 @@ if [ "${ZYNOR_PLATFORM:-}" != headless ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:
   exec "$build/zynor" "$@" "$build/games/demo"
 fi
 # Without a display: 300 frames on a virtual 16 ms clock, with a little
-# scripted input, and every 60th frame kept as a picture.
+# scripted input, every 60th frame kept as a picture and the sound as a WAV.
 out="$build/demo-frames"
 mkdir -p "$out"
 echo "No display: running the demo headless for 300 frames."
 "$build/zynor" --platform headless --frames 300 --virtual-clock 16 \
-  --capture 60,120,180,240,300 --capture-dir "$out" \
-  --input "30 move 200 150; 90 press left 320 240; 91 release left 320 240; 120 type hello" \
+  --capture 60,120,180,240,300 --capture-dir "$out" --audio-capture "$out/heard.wav" \
+  --input "30 move 40 150; 90 press left 40 240; 91 release left 40 240; 120 type 3; \
+150 move 600 300; 160 down SPACE; 161 up SPACE; 200 down M; 201 up M" \
   "$@" "$build/games/demo"
-echo "Pictures of frames 60 to 300: $out/frame_*.png (the demo has no sound yet)."
+echo "Pictures of frames 60 to 300: $out/frame_*.png"
+echo "What was heard (music, ambience, a click on the left, sparks on the right): $out/heard.wav"

@@ -174,12 +174,44 @@ TEST_F(CacheTest, FramesOutliveABlankStoreUnderTheirName) {
     // Reading freed memory here is what the address sanitizer reports.
     EXPECT_EQ(held->width, 23);
     EXPECT_EQ(held->pixels[0], firstPixel);
+    // The same through the renderer: the held frame drawn into the blank
+    // store, and filled as the render target.
+    InitRenderer();
+    SelectDefaultBlendMode();
+    ASSERT_TRUE(SetRenderTarget(walk));
+    DrawBitmap(held, 0, 0);
+    EXPECT_EQ(walk->pixels[0], firstPixel);
+    ASSERT_TRUE(SetRenderTarget(held));
+    SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    FillRect(0, 0, 1, 1);
+    EXPECT_EQ(held->pixels[0], 0xFFFFFFFFu);
+    SetRenderTarget(nullptr);
     SelectFrame(walk, 1);
     EXPECT_EQ(walk->pixels, held->pixels);
     // The blank store the frame replaced stays valid too, till the flush.
     blank[15] = 0xFFFFFFFFu;
     SelectFrame(walk, 0);
     EXPECT_EQ(CreateSurface("walk.zan", 4, 4), walk);
+    EXPECT_NE(walk->pixels, blank);
+}
+
+// A blank store under an animation's name stays the animation's: the frame
+// buffer, which takes over old stores of its size, must not get it too.
+TEST_F(CacheTest, AnAnimationsBlankStoreIsNotTheFrameBuffers) {
+    WriteFile("walk.zan", "zyn anim\n2\nmissing.png\nsample.png\n");
+    Surface* walk = CacheBitmap("walk.zan");
+    ASSERT_EQ(walk->pixels, nullptr);
+    ASSERT_NE(CreateSurface("walk.zan", 8, 8)->pixels, nullptr);
+    uint32_t* blank = walk->pixels;
+    blank[0] = 0xFF00FF00u;
+    Logged([] { CacheBitmap("ZYN_FRAME_BUFFER"); });
+    Surface* frame = CreateFrameBufferSurface("ZYN_FRAME_BUFFER", 8, 8);
+    ASSERT_NE(frame->pixels, nullptr);
+    EXPECT_NE(frame->pixels, blank);
+    EXPECT_EQ(walk->pixels, blank);
+    EXPECT_EQ(blank[0], 0xFF00FF00u);
+    // Swapped out and back in by frame selection, it is still the animation's.
+    SelectFrame(walk, 1);
     EXPECT_NE(walk->pixels, blank);
 }
 

@@ -302,15 +302,27 @@ TEST_F(DisplaySetup, EachSetUpTakesTheTitleAndProcedureItIsGiven) {
     EXPECT_EQ(plat::LiveWindow(GetWindowState().hostWindow)->title, "Second");
 }
 
+// The game learns that its rebuild failed, also when only the back surface
+// could not be made.
 TEST_F(DisplaySetup, FailedRebuildIsReportedAndPresentsNothing) {
-    Start({{"fail", "primary@2"}});
-    std::string log;
-    ASSERT_TRUE(Init(&log));
-    bool ok = true;
-    const std::string again = LogOf([&] { ok = Rebuild(); });
-    EXPECT_FALSE(ok);
-    EXPECT_NE(again.find("CreateSurface (front buffer) failed (0x80004005).\n"), std::string::npos);
-    EXPECT_EQ(LogOf([] { PresentFrame(GetHostCore().table); }), "");
+    const struct { const char* fail; const char* line; } cases[] = {
+        {"primary@2", "CreateSurface (front buffer) failed (0x80004005).\n"},
+        {"surface@2", "<= [FAIL] CreateSurface failed (0x80004005)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fail);
+        Start({{"fail", c.fail}});
+        std::string log;
+        ASSERT_TRUE(Init(&log));
+        bool ok = true;
+        const std::string again = LogOf([&] { ok = Rebuild(); });
+        EXPECT_FALSE(ok);
+        EXPECT_NE(again.find(c.line), std::string::npos) << again;
+        const int before = plat::PresentCount();
+        EXPECT_EQ(LogOf([] { PresentFrame(GetHostCore().table); }), "");
+        EXPECT_EQ(plat::PresentCount(), before);
+        TearDown();
+    }
 }
 
 // The game may still hold the frame buffer's old pixels after a rebuild.

@@ -141,6 +141,16 @@ TEST_F(FontDescriptor, AdjacentMarkersGiveAZeroWidthGlyph) {
     ExpectCut(owned.font.glyphs[66], 2, 2, 2);
 }
 
+// A line longer than 510 characters is one line, too long: its first 510
+// characters are not a path (here the name of a picture there is), and its
+// rest is not the next line. A path of exactly 510 characters is whole.
+const std::string kPathOf510 = std::string(506, 'p') + ".png";
+const std::string kLongPathLine = kPathOf510 + "x\r\n65\r\n66\r\n";
+const std::string kLongCodeLine = "a.png\r\n65" + std::string(600, ' ') + "\r\n66\r\n";
+const std::string kLongLastLine = "a.png\r\n65\r\n66" + std::string(600, '6') + "\r\n";
+
+const std::string kPathOf510Line = kPathOf510 + "\r\n65\r\n66\r\n";
+
 // The image path comes back whole whatever the first line's end.
 struct LineCase {
     const char* name;
@@ -154,6 +164,7 @@ const LineCase kLineCases[] = {
     {"one_character_path", "g\r\n65\r\n66\r\n", "g"},
     {"one_character_lf", "g\n65\n66\n", "g"},
     {"blanks_before_numbers", "glyphs.png\r\n  65\r\n +66 \r\n", "glyphs.png"},
+    {"path_of_510", kPathOf510Line.c_str(), kPathOf510.c_str()},
 };
 
 class FontDescriptorLines : public FontDescriptor, public ::testing::WithParamInterface<LineCase> {};
@@ -202,6 +213,7 @@ struct FailureCase {
     const char* name;
     const char* text;  // null: no descriptor file
     FakeImage image;   // served as "a.png"
+    const char* log = "";
 };
 
 const FailureCase kFailureCases[] = {
@@ -212,6 +224,9 @@ const FailureCase kFailureCases[] = {
     {"image_without_pixels", "a.png\r\n65\r\n66\r\n", FakeImage{5, 2, {}, true}},
     {"image_without_rows", "a.png\r\n65\r\n66\r\n", FakeImage{5, 0, {}}},
     {"image_without_columns", "a.png\r\n65\r\n66\r\n", FakeImage{0, 4, {}}},
+    {"long_image_path", kLongPathLine.c_str(), MarkedImage(5, 2, {0, 4}), "(line too long) "},
+    {"long_first_code", kLongCodeLine.c_str(), MarkedImage(5, 2, {0, 4}), "(line too long) "},
+    {"long_last_code", kLongLastLine.c_str(), MarkedImage(5, 2, {0, 4}), "(line too long) "},
 };
 
 class FontDescriptorFailures : public FontDescriptor,
@@ -220,13 +235,14 @@ class FontDescriptorFailures : public FontDescriptor,
 TEST_P(FontDescriptorFailures, FailWithNothingKept) {
     const FailureCase& c = GetParam();
     tool_.Add("a.png", c.image);
+    tool_.Add(kPathOf510, c.image);
     OwnedFont owned("font.txt");
     testing::internal::CaptureStdout();
     const bool read = c.text ? Read(&owned.font, c.text)
                              : ReadFontDescriptorWith(tool_.table(), &owned.font,
                                                       dir_.Path("absent.txt").c_str());
     EXPECT_FALSE(read);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.log);
     EXPECT_TRUE(test::HoldsNameOnly(owned.font));
     EXPECT_EQ(tool_.outstanding(), 0);
 }

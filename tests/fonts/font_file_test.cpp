@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cache/cache.h"
 #include "cache/fonts.h"
 #include "tests/fonts/font_test_support.h"
 #include "tools/font_baker/font_file_writer.h"
@@ -246,6 +247,30 @@ TEST(FontFile, DamageAfterLoadedGlyphsReleasesThem) {
     EXPECT_FALSE(ReadFontFile(&owned.font));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "(truncated)");
     EXPECT_TRUE(test::HoldsNameOnly(owned.font));
+}
+
+// Glyph stores count against the cache's pixel budget like every other
+// store; a font that would pass it fails, and gives back what it took.
+TEST(FontFile, GlyphsCountAgainstThePixelBudget) {
+    ScratchDir dir;
+    const std::string path = dir.Write("probe.zft", ProbeFont(2).Build());  // 140 + 4 + 4 bytes
+    const struct { uint64_t budget; bool loads; const char* log; } cases[] = {
+        {148, true, ""}, {147, false, "(over the pixel budget)"}, {100, false, "(over the pixel budget)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.budget);
+        ResetPixelBytesHeld();
+        SetPixelBudgetBytes(c.budget);
+        {
+            OwnedFont owned(path);
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(ReadFontFile(&owned.font), c.loads);
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), c.log);
+            EXPECT_EQ(PixelBytesHeld(), c.loads ? 148u : 0u);
+            EXPECT_EQ(test::HoldsNameOnly(owned.font), !c.loads);
+        }
+        EXPECT_EQ(PixelBytesHeld(), 0u);
+    }
+    SetPixelBudgetBytes(kDefaultPixelBudgetBytes);
 }
 
 TEST(FontFile, MissingFile) {

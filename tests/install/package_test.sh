@@ -24,7 +24,7 @@ grep -qE " ./usr/bin/zynor -> \.\./lib/zynor/zynor$" "$work/contents" || { cat "
 if grep -qE "tests/|bench|test_game" "$work/contents"; then cat "$work/contents"; fail "build-tree files in the package"; fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2-2.0-0 libpng16-16 libjpeg62-turbo libc6; do
+for lib in libsdl2-2.0-0 libpng16-16 libjpeg62-turbo libvorbisfile3 libc6; do
   echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = zynor ] || fail "package name"

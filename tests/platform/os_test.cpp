@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -199,6 +200,24 @@ TEST(CpuFeaturesTest, X86_64HasMmxAndSse2) {
 #else
     GTEST_SKIP() << "x86-64 only";
 #endif
+}
+
+// Each setting is read under its own name and documented in the README's
+// table of every ZYNOR_* variable.
+TEST(EnvSettings, EachIsReadUnderItsDocumentedName) {
+    std::ifstream in(PLATFORM_README);
+    const std::string readme((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(readme.empty());
+    for (int i = 0; i < static_cast<int>(EnvSetting::Count); ++i) {
+        const auto setting = static_cast<EnvSetting>(i);
+        const std::string name = EnvSettingName(setting);
+        EXPECT_NE(readme.find("| `" + name + "="), std::string::npos) << name << " is not in the README's table";
+        ASSERT_EQ(setenv(name.c_str(), "asked", 1), 0);
+        const char* value = GetEnvSetting(setting);
+        EXPECT_STREQ(value ? value : "(unset)", "asked") << name;
+        unsetenv(name.c_str());
+        EXPECT_EQ(GetEnvSetting(setting), nullptr) << name;
+    }
 }
 
 TEST(ConsoleKey, LeavesAPipedStandardInputUnread) {

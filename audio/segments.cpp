@@ -1,0 +1,123 @@
+// audio/segments.cpp - dynamic segment music: a list of PCM and stream
+// segments played in order and round again, joined inside the half being
+// filled so that no gap falls between two segments. Under the lock, from
+// refills. While a segment is read the channel's sample is the segment, so
+// the PCM and stream readers serve segments unchanged; the list is put back
+// before anything else looks at the channel.
+#include "audio/playback.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace zyn {
+
+namespace {
+
+constexpr int32_t kMaxSegments = 32;
+
+int32_t SegmentCount(const Sample* list) {
+    if (list->segmentCount < 0) return 0;
+    return list->segmentCount > kMaxSegments ? kMaxSegments : list->segmentCount;
+}
+
+bool Matches(const Sample* segment, const Sample* list) { return segment->channels == list->channels; }
+
+// The stream of a segment that has become current; a segment of the wrong
+// channel count is never read.
+void OpenIfStream(Channel* channel, const Sample* list) {
+    if (channel->sample->kind == SAMPLE_STREAM && Matches(channel->sample, list)) OpenStream(channel);
+}
+
+// Moves the channel from the segment just ended to the next one.
+Sample* Advance(Channel* channel, Sample* list) {
+    channel->readPos = 0;
+    channel->sample = list;
+    Sample* next = NextSegment(channel);
+    channel->sample = next;
+    return next;
+}
+
+}  // namespace
+
+Sample* CurrentSegment(Channel* channel) {
+    const Sample* list = channel->sample;
+    if (!channel->currentSegment && channel->segmentIndex >= 0 && channel->segmentIndex < kMaxSegments)
+        channel->currentSegment = list->segments[channel->segmentIndex];
+    return channel->currentSegment;
+}
+
+Sample* NextSegment(Channel* channel) {
+    const Sample* list = channel->sample;
+    const int32_t count = SegmentCount(list);
+    channel->segmentIndex = count == 0 ? 0 : (channel->segmentIndex + 1) % count;
+    if (Sample* next = list->segments[channel->segmentIndex]) {
+        channel->currentSegment = next;
+        return next;
+    }
+    MixerLog("SOMX tried to replace current dynamic sample with NULL!\n");
+    return channel->currentSegment;
+}
+
+int32_t ReadSegments(int32_t bytes, Channel* channel, uint8_t* destination) {
+    Sample* list = channel->sample;
+    const bool wasCurrent = channel->currentSegment != nullptr;
+    Sample* segment = CurrentSegment(channel);
+    if (!segment) {
+        std::memset(destination, 0, static_cast<size_t>(bytes));
+        return 0;
+    }
+    channel->sample = segment;
+    channel->looping = 0;
+    if (!wasCurrent) OpenIfStream(channel, list);
+
+    int32_t produced = 0;
+    bool firstRead = true;
+    while (produced < bytes) {
+        const int32_t wanted = bytes - produced;
+        uint8_t* at = destination + produced;
+        int32_t got = 0;
+        if (!Matches(segment, list)) {
+            // Its frames are not the ring's: heard as silence, then the list moves on.
+            MixerLog("SOMX segment '%s' has %d channels, its list '%s' %d: played as silence\n", SampleName(segment),
+                     segment->channels, SampleName(list), list->channels);
+            std::memset(at, 0, static_cast<size_t>(wanted));
+            CloseStream(channel);
+            segment = Advance(channel, list);
+            OpenIfStream(channel, list);
+            break;
+        }
+        if (segment->kind == SAMPLE_PCM) {
+            got = ReadPcm(wanted, channel, at);
+            if (got < wanted) {
+                segment = Advance(channel, list);
+                MixerLog("Next segment: '%s'\n", SampleName(segment));
+                OpenIfStream(channel, list);
+            }
+        } else if (segment->kind == SAMPLE_STREAM) {
+            got = ReadStream(wanted, channel, at);
+            if (got < wanted) {
+                CloseStream(channel);
+                segment = Advance(channel, list);
+                OpenIfStream(channel, list);
+            }
+        } else {
+            MixerLog("Strange format!\n");
+            MixerLog("nothing read!\n");
+            std::memset(at, 0, static_cast<size_t>(wanted));
+            break;
+        }
+        produced += got;
+        // A segment that ended exactly with the previous half is found at
+        // the first read of this one: the next segment goes on at once.
+        if (got == 0 && !firstRead) {
+            MixerLog("nothing read!\n");
+            break;
+        }
+        firstRead = false;
+    }
+    channel->looping = 1;
+    channel->sample = list;
+    return produced;
+}
+
+}  // namespace zyn

@@ -1,0 +1,91 @@
+// audio/update.cpp - the periodic pass that advances fades and refills every
+// channel, and suspending/resuming all channels. SOMX_Update runs on the
+// feeding thread (or the caller's, without one); one pass at a time, each
+// channel's step under the lock, so the caller waits at most one refill.
+#include "audio/playback.h"
+
+#include <cstdint>
+
+#include "platform/os.h"
+
+namespace zyn {
+
+namespace {
+
+// Seconds since the previous pass. The first pass takes its time base and
+// its current time from one reading, so it finds 0.
+float ElapsedSeconds() {
+    MixerState& mixer = Mixer();
+    const uint32_t now = plat::TickMs();
+    if (!mixer.lastUpdateTaken) {
+        mixer.lastUpdateMs = now;
+        mixer.lastUpdateTaken = true;
+    }
+    const uint32_t elapsedMs = now - mixer.lastUpdateMs;
+    mixer.lastUpdateMs = now;
+    return static_cast<float>(elapsedMs) * 0.001f;
+}
+
+void UpdateChannel(Channel* channel, float dt) {
+    MixerGuard guard;
+    if (!channel->buffer || channel->id == 0 || !channel->started) return;
+    if (channel->fadeSpeed == 0.0f) {
+        RefillChannel(channel);
+        return;
+    }
+    const float speed = channel->fadeSpeed;
+    const float fadeLevel = channel->fadeLevel + dt * speed;
+    channel->fadeLevel = fadeLevel;
+    const float level = fadeLevel < 0.0f ? 0.0f : (fadeLevel > 1.0f ? 1.0f : fadeLevel);
+    const int32_t id = channel->id;
+    if (speed > 0.0f && fadeLevel >= 1.0f) {
+        MixerLog("#%d '%s' hit one, removing fade mod\n", id, SampleName(channel->sample));
+        channel->fadeLevel = 1.0f;
+        channel->fadeSpeed = 0.0f;
+        SOMX_SetVolume(id, channel->volume);
+    } else if (speed < 0.0f && fadeLevel <= 0.0f) {
+        MixerLog("#%d '%s' hit zero, stopping\n", id, SampleName(channel->sample));
+        channel->fadeSpeed = 0.0f;
+        channel->fadeLevel = 0.0f;
+        SOMX_Stop(id);
+    } else {
+        ApplyChannelGain(channel, level);
+        RefillChannel(channel);
+    }
+}
+
+}  // namespace
+
+void SOMX_Update() {
+    MixerState& mixer = Mixer();
+    bool idle = false;
+    while (!mixer.updateBusy.compare_exchange_strong(idle, true, std::memory_order_acquire)) {
+        idle = false;
+        plat::SleepMs(5);
+    }
+    const float dt = ElapsedSeconds();
+    if (dt != 0.0f) {
+        for (int32_t i = 0; i < mixer.channelCount; ++i) UpdateChannel(&mixer.channels[i], dt);
+    }
+    mixer.updateBusy.store(false, std::memory_order_release);
+}
+
+void SOMX_SetActive(bool active) {
+    MixerGuard guard;
+    MixerState& mixer = Mixer();
+    if (active == mixer.active) return;
+    mixer.active = active;
+    for (int32_t i = 0; i < mixer.channelCount; ++i) {
+        Channel& channel = mixer.channels[i];
+        if (!channel.buffer) continue;
+        if (!active) {
+            plat::StopSoundBuffer(channel.buffer);
+        } else if (channel.id != 0 && !channel.paused) {
+            plat::RestoreSoundBuffer(channel.buffer);
+            plat::PlaySoundBuffer(channel.buffer, 0, 0, plat::DSBPLAY_LOOPING);
+            RefillChannel(&channel);
+        }
+    }
+}
+
+}  // namespace zyn
