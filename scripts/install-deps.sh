@@ -23,7 +23,7 @@ demo_packages=(
 full_packages=(
   fonts-dejavu-core g++-multilib clang libclang-rt-14-dev llvm
   libgtest-dev libbenchmark-dev
-  libpixman-1-dev
+  libpixman-1-dev libsdl2-mixer-dev
   xvfb x11-xkb-utils xdotool imagemagick
 )
 
