@@ -3,6 +3,7 @@
 // kernels from the processor check. Pure; any thread.
 #include "platform/sound_mix.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,19 +12,21 @@
 
 namespace zyn::plat {
 
-void MixVoiceScalar(const VoiceRun& run, int32_t* acc, uint32_t frames) {
+namespace {
+
+template <uint32_t kChannels>
+void MixFrames(const VoiceRun& run, int32_t* acc, uint32_t first, uint32_t frames) {
     const uint32_t scale = WeightScale(run.outputRate);
     uint32_t frame = run.frame;
     uint32_t phase = run.phase;
-    const uint32_t ch = run.channels;
-    for (uint32_t j = 0; j < frames; ++j) {
+    for (uint32_t j = first; j < first + frames; ++j) {
         const int32_t w = PhaseWeight(phase, scale);
-        const int16_t* s = run.samples + static_cast<size_t>(frame) * ch;
+        const int16_t* s = run.samples + static_cast<size_t>(frame) * kChannels;
         // Mono feeds both sides; stereo keeps its sides apart.
-        const int32_t left = Interpolate(s[0], s[ch], w);
-        const int32_t right = ch == 2 ? Interpolate(s[1], s[3], w) : left;
-        acc[2 * j] += Scale(left, run.gainLeft);
-        acc[2 * j + 1] += Scale(right, run.gainRight);
+        const int32_t left = Interpolate(s[0], s[kChannels], w);
+        const int32_t right = kChannels == 2 ? Interpolate(s[1], s[kChannels + 1], w) : left;
+        acc[AccLeft(j)] += Scale(left, run.gainLeft);
+        acc[AccRight(j)] += Scale(right, run.gainRight);
         frame += run.stepFrames;
         phase += run.stepPhase;
         if (phase >= run.outputRate) {
@@ -33,10 +36,29 @@ void MixVoiceScalar(const VoiceRun& run, int32_t* acc, uint32_t frames) {
     }
 }
 
+}  // namespace
+
+void MixVoiceScalar(const VoiceRun& run, int32_t* acc, uint32_t first, uint32_t frames) {
+    if (run.channels == 2) {
+        MixFrames<2>(run, acc, first, frames);
+    } else {
+        MixFrames<1>(run, acc, first, frames);
+    }
+}
+
+VoiceRun AdvanceRun(const VoiceRun& run, uint32_t frames) {
+    VoiceRun next = run;
+    const uint64_t total = run.phase + static_cast<uint64_t>(frames) * run.stepPhase;
+    next.frame = static_cast<uint32_t>(run.frame + static_cast<uint64_t>(frames) * run.stepFrames + total / run.outputRate);
+    next.phase = static_cast<uint32_t>(total % run.outputRate);
+    return next;
+}
+
 void SaturateScalar(const int32_t* acc, int16_t* out, uint32_t frames) {
-    for (uint32_t i = 0; i < 2 * frames; ++i) {
-        const int32_t v = acc[i];
-        out[i] = static_cast<int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
+    auto clamp = [](int32_t v) { return static_cast<int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v); };
+    for (uint32_t j = 0; j < frames; ++j) {
+        out[2 * j] = clamp(acc[AccLeft(j)]);
+        out[2 * j + 1] = clamp(acc[AccRight(j)]);
     }
 }
 
@@ -55,23 +77,52 @@ void PanGains(int32_t volume, int32_t pan, int32_t* left, int32_t* right) {
 namespace {
 
 constexpr MixKernels kScalar{"scalar", MixVoiceScalar, SaturateScalar};
+#if ZYNOR_X86_MIX
+constexpr MixKernels kSse2{"sse2", MixVoiceSse2, SaturateSse2};
+constexpr MixKernels kAvx2{"avx2", MixVoiceAvx2, SaturateSse2};
+#endif
 
 const MixKernels& ChooseKernels() {
     if (const char* name = GetEnvSetting(EnvSetting::Mix)) {
         if (const MixKernels* k = FindMixKernels(name)) return *k;
     }
+#if ZYNOR_X86_MIX
+    const CpuFeatures& cpu = GetCpuFeatures();
+    if (cpu.avx2) return kAvx2;
+    if (cpu.sse2) return kSse2;
+#endif
     return kScalar;
 }
 
 }  // namespace
 
 const MixKernels* FindMixKernels(const char* name) {
-    return strcmp(name, "scalar") == 0 ? &kScalar : nullptr;
+    if (strcmp(name, "scalar") == 0) return &kScalar;
+#if ZYNOR_X86_MIX
+    const CpuFeatures& cpu = GetCpuFeatures();
+    if (strcmp(name, "sse2") == 0 && cpu.sse2) return &kSse2;
+    if (strcmp(name, "avx2") == 0 && cpu.avx2) return &kAvx2;
+#endif
+    return nullptr;
 }
 
+namespace {
+std::atomic<const MixKernels*> activeKernels{nullptr};
+}  // namespace
+
 const MixKernels& ActiveMixKernels() {
-    static const MixKernels& kernels = ChooseKernels();
-    return kernels;
+    const MixKernels* k = activeKernels.load(std::memory_order_acquire);
+    if (!k) {
+        k = &ChooseKernels();
+        activeKernels.store(k, std::memory_order_release);
+    }
+    return *k;
+}
+
+bool SelectMixKernels(const char* name) {
+    const MixKernels* k = FindMixKernels(name);
+    if (k) activeKernels.store(k, std::memory_order_release);
+    return k != nullptr;
 }
 
 }  // namespace zyn::plat

@@ -5,6 +5,7 @@
 // Pure functions, any thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zyn::plat {
@@ -13,7 +14,7 @@ namespace zyn::plat {
 // output frame j: frame + floor((phase + j x frequency) / outputRate); the
 // phase never loses a bit, so a voice does not drift however long it plays.
 struct VoiceRun {
-    const int16_t* samples = nullptr;  // the ring, with its guard frame
+    const int16_t* samples = nullptr;  // the ring, its guard frame and padding
     uint32_t channels = 1;             // 1 or 2
     uint32_t frame = 0;
     uint32_t phase = 0;                // < outputRate
@@ -24,6 +25,14 @@ struct VoiceRun {
     int32_t gainRight = 65536;
 };
 
+// A ring's storage: its frames, one guard frame (a copy of frame 0, so that
+// interpolating past the last frame reads the ring's start), then padding
+// of zeros that the vector kernels' wide loads may read past the guard.
+constexpr uint32_t kRingPadFrames = 16;
+// Frames past the position of a chunk's last output frame that the kernels
+// may read: the interpolation's neighbour and the wide loads.
+constexpr uint32_t kReadAheadFrames = 1 + kRingPadFrames;
+
 // Interpolation weight of a phase, 0..32767: phase / outputRate in 1/32768ths.
 inline uint32_t WeightScale(uint32_t outputRate) { return static_cast<uint32_t>(0xFFFFFFFFu / outputRate); }
 inline int32_t PhaseWeight(uint32_t phase, uint32_t scale) { return static_cast<int32_t>((phase * scale) >> 17); }
@@ -32,12 +41,21 @@ inline int32_t PhaseWeight(uint32_t phase, uint32_t scale) { return static_cast<
 inline int32_t Interpolate(int32_t s0, int32_t s1, int32_t weight) { return s0 + (((s1 - s0) * weight) >> 15); }
 inline int32_t Scale(int32_t sample, int32_t gain) { return (sample * gain) >> 16; }
 
-// Adds `frames` output frames of the run into acc (L, R interleaved).
-using MixVoiceFn = void (*)(const VoiceRun& run, int32_t* acc, uint32_t frames);
-void MixVoiceScalar(const VoiceRun& run, int32_t* acc, uint32_t frames);
-void MixVoiceSse2(const VoiceRun& run, int32_t* acc, uint32_t frames);
-void MixVoiceAvx2(const VoiceRun& run, int32_t* acc, uint32_t frames);
-// acc saturated into 16-bit stereo.
+// The accumulator holds blocks of eight frames: eight lefts, then eight
+// rights, so that a vector kernel adds whole blocks without interleaving.
+constexpr uint32_t kAccBlockFrames = 8;
+inline std::size_t AccLeft(uint32_t frame) { return (frame & ~7u) * 2 + (frame & 7u); }
+inline std::size_t AccRight(uint32_t frame) { return AccLeft(frame) + kAccBlockFrames; }
+
+// Adds output frames first .. first + frames - 1 of the chunk into acc.
+using MixVoiceFn = void (*)(const VoiceRun& run, int32_t* acc, uint32_t first, uint32_t frames);
+void MixVoiceScalar(const VoiceRun& run, int32_t* acc, uint32_t first, uint32_t frames);
+void MixVoiceSse2(const VoiceRun& run, int32_t* acc, uint32_t first, uint32_t frames);
+void MixVoiceAvx2(const VoiceRun& run, int32_t* acc, uint32_t first, uint32_t frames);
+// The run moved on by `frames` output frames, exactly.
+VoiceRun AdvanceRun(const VoiceRun& run, uint32_t frames);
+
+// The first `frames` frames of acc saturated into 16-bit stereo (L, R interleaved).
 using SaturateFn = void (*)(const int32_t* acc, int16_t* out, uint32_t frames);
 void SaturateScalar(const int32_t* acc, int16_t* out, uint32_t frames);
 void SaturateSse2(const int32_t* acc, int16_t* out, uint32_t frames);
@@ -52,6 +70,9 @@ struct MixKernels {
 const MixKernels& ActiveMixKernels();
 // The kernels by name, null when the processor lacks them.
 const MixKernels* FindMixKernels(const char* name);
+// Makes the named kernels the active ones (benchmarks); false when the
+// processor lacks them.
+bool SelectMixKernels(const char* name);
 
 // Gain in 1/65536ths for an attenuation in hundredths of a decibel: 65536
 // at 0, 10^(-att/2000) below, silence from 10000 on.

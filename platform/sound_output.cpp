@@ -22,7 +22,7 @@ struct SoundOutputState {
     SoundBuffer* voices[kMaxSoundBuffers] = {};
     size_t voiceCount = 0;
     std::atomic<uint32_t> rate{0};
-    int32_t acc[2 * kMaxMixChunkFrames] = {};
+    alignas(32) int32_t acc[2 * kMaxMixChunkFrames] = {};
 
     SoundOutput kind = SoundOutput::None;
     Driver* driver = nullptr;
@@ -70,13 +70,16 @@ void MixVoice(SoundBuffer& b, int32_t* acc, uint32_t n, uint32_t rate, MixVoiceF
     const bool audible = run.gainLeft != 0 || run.gainRight != 0;
     bool ended = false;
     for (uint32_t done = 0; done < n;) {
-        // Output frames before the source frame reaches the ring's end.
+        // Output frames before the source frame reaches the ring's end: all
+        // that are left, unless the last of them would pass it.
         const uint64_t left = static_cast<uint64_t>(b.frames - run.frame) * rate - run.phase;
-        const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>((left + freq - 1) / freq, n - done));
-        if (audible) kernel(run, acc + 2 * done, count);
-        const uint64_t total = run.phase + static_cast<uint64_t>(count) * freq;
-        const uint64_t frame = run.frame + total / rate;
-        run.phase = static_cast<uint32_t>(total % rate);
+        uint32_t count = n - done;
+        if (static_cast<uint64_t>(count - 1) * freq >= left) count = static_cast<uint32_t>((left + freq - 1) / freq);
+        if (audible) kernel(run, acc, done, count);
+        // At most 1024 frames at 100000 Hz: the sum fits 32 bits.
+        const uint32_t total = run.phase + count * freq;
+        const uint64_t frame = static_cast<uint64_t>(run.frame) + total / rate;
+        run.phase = total % rate;
         done += count;
         if (frame >= b.frames && !loop) {
             ended = true;
@@ -96,7 +99,8 @@ void MixChunk(int16_t* out, uint32_t n) {
     std::lock_guard<std::mutex> hold(output.mixLock);
     const uint32_t rate = output.rate.load(std::memory_order_relaxed);
     const MixKernels& kernels = ActiveMixKernels();
-    memset(output.acc, 0, sizeof(int32_t) * 2 * n);
+    const uint32_t blocks = (n + kAccBlockFrames - 1) / kAccBlockFrames;
+    memset(output.acc, 0, sizeof(int32_t) * 2 * kAccBlockFrames * blocks);
     if (rate != 0) {
         for (size_t i = 0; i < output.voiceCount; ++i) MixVoice(*output.voices[i], output.acc, n, rate, kernels.voice);
     }
@@ -106,7 +110,9 @@ void MixChunk(int16_t* out, uint32_t n) {
 }  // namespace
 
 uint32_t MixChunkFrames(uint32_t outputRate) {
-    return std::clamp<uint32_t>(outputRate / 200, 1, kMaxMixChunkFrames);
+    // Whole blocks of the accumulator, so that vector kernels have no tails.
+    return std::clamp<uint32_t>(outputRate / 200 / kAccBlockFrames * kAccBlockFrames, kAccBlockFrames,
+                                kMaxMixChunkFrames);
 }
 
 uint32_t SoundOutputRate() { return output.rate.load(std::memory_order_acquire); }
@@ -209,11 +215,11 @@ void VoiceCursors(const SoundBuffer& b, uint32_t* play, uint32_t* write) {
         *write = *play;
         return;
     }
-    // What the next chunk reads: its frames at this frequency, and the one
-    // after the last that interpolation looks at.
+    // What the next chunk reads: its frames at this frequency, and those
+    // the kernels read past the last.
     const uint64_t total = (pos & 0xFFFFFFFFu) + static_cast<uint64_t>(MixChunkFrames(rate)) *
                                                      b.frequency.load(std::memory_order_relaxed);
-    const uint64_t lead = std::min<uint64_t>(total / rate + 1, b.frames - 1);
+    const uint64_t lead = std::min<uint64_t>(total / rate + kReadAheadFrames, b.frames - 1);
     *write = static_cast<uint32_t>((frame + lead) % b.frames) * block;
 }
 

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/sound_mix.h"
 #include "platform/window.h"
 
 namespace zyn::plat {
@@ -107,8 +108,8 @@ SoundResult CreateSecondary(SoundDevice* device, const SoundBufferDesc& desc, So
     b->format = f;
     b->bufferBytes = desc.bufferBytes;
     b->frames = desc.bufferBytes / f.blockAlign;
-    // A new buffer holds silence, its guard frame included.
-    b->samples.reset(new int16_t[static_cast<size_t>(b->frames + 1) * f.channels]());
+    // A new buffer holds silence, its guard frame and padding included.
+    b->samples.reset(new int16_t[static_cast<size_t>(b->frames + 1 + kRingPadFrames) * f.channels]());
     b->frequency.store(f.samplesPerSec);
     if (!AttachVoice(b)) {
         delete b;

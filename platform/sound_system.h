@@ -42,8 +42,8 @@ enum class SoundOutput {
 };
 
 // Output frames the device mixes at a time; the write cursor leads the play
-// cursor by one such chunk (5 ms of output), plus one frame that the
-// interpolation reads ahead.
+// cursor by one such chunk (5 ms of output) at the buffer's frequency, plus
+// the frames the kernels read ahead (kReadAheadFrames).
 uint32_t MixChunkFrames(uint32_t outputRate);
 constexpr uint32_t kMaxMixChunkFrames = 1024;
 constexpr uint32_t kMinOutputRate = 8000;
@@ -88,8 +88,7 @@ struct zyn::plat::SoundBuffer {
     WaveFormat format;
     uint32_t bufferBytes = 0;
     uint32_t frames = 0;
-    // frames x channels samples, then one guard frame: a copy of frame 0,
-    // so that interpolating past the last frame reads the ring's start.
+    // frames x channels samples, the guard frame and padding (sound_mix.h).
     std::unique_ptr<int16_t[]> samples;
 
     std::atomic<bool> playing{false};

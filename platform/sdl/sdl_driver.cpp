@@ -1,7 +1,8 @@
 // platform/sdl/sdl_driver.cpp - the SDL2 backend: real windows with a
 // renderer each, SDL events to native events, cursors and icons from our
 // pixels, full-screen modes, and presentation of the back surface as a
-// streaming texture stretched into the client area. Main thread.
+// streaming texture stretched into the client area, and the sound output on
+// an SDL audio device (sdl_sound.cpp). Main thread.
 #include <SDL.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "platform/native_events.h"
 #include "platform/os.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_sound.h"
 #include "platform/window_system.h"
 
 struct zyn::plat::NativeWindow {
@@ -129,6 +131,8 @@ public:
 
     void Stop() override {
         ResetDisplaySystem();
+        ResetSoundSystem();
+        sound_.Close();
         for (CursorObject* c : madeCursors_) ReleaseCursor(*c);
         madeCursors_.clear();
         SetMessageBoxHandler(nullptr);
@@ -137,6 +141,11 @@ public:
     }
 
     void SetVsync(bool on) override { vsync_ = on; }
+
+    SoundOutput OpenSoundOutput(uint32_t rate) override {
+        return sound_.Open(rate) ? SoundOutput::Pulled : SoundOutput::None;
+    }
+    void CloseSoundOutput() override { sound_.Close(); }
 
     void WaitEvents(uint32_t timeoutMs) override { SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs)); }
 
@@ -418,6 +427,7 @@ private:
     WindowObject* fullscreen_ = nullptr;
     bool vsync_ = false;
     std::vector<CursorObject*> madeCursors_;  // shared cursors given a native one this run
+    SdlSound sound_;
 };
 
 }  // namespace

@@ -1,0 +1,154 @@
+// platform/sound_mix_avx2.cpp - the voice kernel eight output frames at a
+// time with AVX2. Compiled with -mavx2 and reached only when the processor
+// has it, so nothing here is shared inline code: the tail goes to the
+// scalar kernel in its own file. A 32-bit gather at a mono frame reads the
+// frame and the next one at once, which is the pair interpolation wants;
+// positions step eight frames at a time exactly as the scalar loop does.
+#include <immintrin.h>
+
+#include "platform/sound_mix.h"
+
+namespace zyn::plat {
+namespace {
+
+using V = __m256i;
+
+// The most source frames eight output frames may step for the shuffle
+// path: the last one's pair then starts at most 15 samples after the first.
+constexpr uint64_t kNearFrames = 14;
+
+// The eight output frames' positions, as the scalar loop would have them.
+struct Lanes {
+    V frame, phase, product;  // product = phase x scale, exact: it never passes 2^32
+};
+
+struct Steps {
+    V frames, phase, product, rate, rateProduct, rateMinus1;
+};
+
+inline void Advance(Lanes& l, const Steps& s) {
+    l.frame = _mm256_add_epi32(l.frame, s.frames);
+    l.phase = _mm256_add_epi32(l.phase, s.phase);
+    l.product = _mm256_add_epi32(l.product, s.product);
+    // Phases stay below 2^31, so the signed compare is the unsigned one.
+    const V wrap = _mm256_cmpgt_epi32(l.phase, s.rateMinus1);
+    l.phase = _mm256_sub_epi32(l.phase, _mm256_and_si256(wrap, s.rate));
+    l.product = _mm256_sub_epi32(l.product, _mm256_and_si256(wrap, s.rateProduct));
+    l.frame = _mm256_sub_epi32(l.frame, wrap);
+}
+
+// (-w, w) in each 32-bit lane: madd with (s0, s1) gives (s1 - s0) x w.
+inline V WeightPairs(V product) {
+    const V w = _mm256_srli_epi32(product, 17);
+    return _mm256_or_si256(_mm256_slli_epi32(w, 16), _mm256_and_si256(_mm256_sub_epi32(_mm256_setzero_si256(), w),
+                                                                       _mm256_set1_epi32(0xFFFF)));
+}
+
+// s0 + ((s1 - s0) x w >> 15) for pairs (s0 low, s1 high).
+inline V Interpolated(V pairs, V weights) {
+    const V s0 = _mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16);
+    return _mm256_add_epi32(s0, _mm256_srai_epi32(_mm256_madd_epi16(pairs, weights), 15));
+}
+
+// Adds one block of eight lefts and eight rights.
+inline void Accumulate(int32_t* block, V left, V right) {
+    V* a = reinterpret_cast<V*>(block);
+    _mm256_storeu_si256(a, _mm256_add_epi32(_mm256_loadu_si256(a), left));
+    _mm256_storeu_si256(a + 1, _mm256_add_epi32(_mm256_loadu_si256(a + 1), right));
+}
+
+}  // namespace
+
+void MixVoiceAvx2(const VoiceRun& whole, int32_t* acc, uint32_t first, uint32_t frames) {
+    // Frames up to the next block boundary, and those after the last whole
+    // block, go to the scalar kernel.
+    uint32_t head = (kAccBlockFrames - first % kAccBlockFrames) % kAccBlockFrames;
+    if (head > frames) head = frames;
+    if (head) MixVoiceScalar(whole, acc, first, head);
+    const VoiceRun run = head ? AdvanceRun(whole, head) : whole;
+    first += head;
+    frames -= head;
+    const uint32_t blocks = frames / kAccBlockFrames;
+    if (blocks == 0) {
+        if (frames) MixVoiceScalar(run, acc, first, frames);
+        return;
+    }
+    const uint32_t rate = run.outputRate;
+    const uint32_t scale = 0xFFFFFFFFu / rate;
+    // The first eight positions, stepped one by one.
+    alignas(32) uint32_t f0[8], p0[8], q0[8];
+    VoiceRun lane = run;
+    for (int k = 0; k < 8; ++k) {
+        f0[k] = lane.frame;
+        p0[k] = lane.phase;
+        q0[k] = lane.phase * scale;
+        lane.frame += run.stepFrames;
+        lane.phase += run.stepPhase;
+        if (lane.phase >= rate) {
+            lane.phase -= rate;
+            ++lane.frame;
+        }
+    }
+    const uint64_t eight = 8ull * (static_cast<uint64_t>(run.stepFrames) * rate + run.stepPhase);
+    Steps s;
+    s.frames = _mm256_set1_epi32(static_cast<int32_t>(eight / rate));
+    s.phase = _mm256_set1_epi32(static_cast<int32_t>(eight % rate));
+    s.product = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(eight % rate) * scale));
+    s.rate = _mm256_set1_epi32(static_cast<int32_t>(rate));
+    s.rateProduct = _mm256_set1_epi32(static_cast<int32_t>(rate * scale));
+    s.rateMinus1 = _mm256_set1_epi32(static_cast<int32_t>(rate - 1));
+    Lanes l{_mm256_load_si256(reinterpret_cast<const V*>(f0)), _mm256_load_si256(reinterpret_cast<const V*>(p0)),
+            _mm256_load_si256(reinterpret_cast<const V*>(q0))};
+    const V gainLeft = _mm256_set1_epi32(run.gainLeft);
+    const V gainRight = _mm256_set1_epi32(run.gainRight);
+    const int* base = reinterpret_cast<const int*>(run.samples);
+    int32_t* block = acc + 2 * first;
+    int32_t* const end = block + 2 * kAccBlockFrames * blocks;
+    if (run.channels == 1 && eight / rate <= kNearFrames) {
+        // Eight frames of a voice up to twice the output rate lie within 16
+        // samples of the first: two loads and a shuffle instead of a gather.
+        for (; block < end; block += 2 * kAccBlockFrames) {
+            const uint32_t start = static_cast<uint32_t>(_mm256_cvtsi256_si32(l.frame));
+            const int16_t* at = run.samples + start;
+            const V even = _mm256_loadu_si256(reinterpret_cast<const V*>(at));      // pairs from sample 0, 2, 4...
+            const V odd = _mm256_loadu_si256(reinterpret_cast<const V*>(at + 1));   // pairs from sample 1, 3, 5...
+            const V d = _mm256_sub_epi32(l.frame, _mm256_set1_epi32(static_cast<int32_t>(start)));
+            const V half = _mm256_srli_epi32(d, 1);
+            // The odd offsets' lanes, by their sign bit, take the odd pairs.
+            const __m256 oddLanes = _mm256_castsi256_ps(_mm256_slli_epi32(d, 31));
+            const V pairs = _mm256_castps_si256(
+                _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
+                                 _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half)), oddLanes));
+            const V i = Interpolated(pairs, WeightPairs(l.product));
+            Accumulate(block, _mm256_srai_epi32(_mm256_mullo_epi32(i, gainLeft), 16),
+                       _mm256_srai_epi32(_mm256_mullo_epi32(i, gainRight), 16));
+            Advance(l, s);
+        }
+    } else if (run.channels == 1) {
+        for (; block < end; block += 2 * kAccBlockFrames) {
+            const V i = Interpolated(_mm256_i32gather_epi32(base, l.frame, 2), WeightPairs(l.product));
+            Accumulate(block, _mm256_srai_epi32(_mm256_mullo_epi32(i, gainLeft), 16),
+                       _mm256_srai_epi32(_mm256_mullo_epi32(i, gainRight), 16));
+            Advance(l, s);
+        }
+    } else {
+        const V low = _mm256_set1_epi32(0xFFFF);
+        for (; block < end; block += 2 * kAccBlockFrames) {
+            const V at = _mm256_slli_epi32(l.frame, 1);
+            const V a = _mm256_i32gather_epi32(base, at, 2);                                      // L0 R0
+            const V b = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, _mm256_set1_epi32(2)), 2);  // L1 R1
+            const V lefts = _mm256_or_si256(_mm256_and_si256(a, low), _mm256_slli_epi32(b, 16));
+            const V rights = _mm256_or_si256(_mm256_srli_epi32(a, 16), _mm256_andnot_si256(low, b));
+            const V w = WeightPairs(l.product);
+            Accumulate(block, _mm256_srai_epi32(_mm256_mullo_epi32(Interpolated(lefts, w), gainLeft), 16),
+                       _mm256_srai_epi32(_mm256_mullo_epi32(Interpolated(rights, w), gainRight), 16));
+            Advance(l, s);
+        }
+    }
+    if (frames > blocks * kAccBlockFrames) {
+        MixVoiceScalar(AdvanceRun(run, blocks * kAccBlockFrames), acc, first + blocks * kAccBlockFrames,
+                       frames - blocks * kAccBlockFrames);
+    }
+}
+
+}  // namespace zyn::plat
