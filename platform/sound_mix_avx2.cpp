@@ -73,38 +73,32 @@ void MixVoiceAvx2(const VoiceRun& whole, int32_t* acc, uint32_t first, uint32_t 
         if (frames) MixVoiceScalar(run, acc, first, frames);
         return;
     }
-    const uint32_t rate = run.outputRate;
-    const uint32_t scale = 0xFFFFFFFFu / rate;
-    // The first eight positions, stepped one by one.
-    alignas(32) uint32_t f0[8], p0[8], q0[8];
-    VoiceRun lane = run;
-    for (int k = 0; k < 8; ++k) {
-        f0[k] = lane.frame;
-        p0[k] = lane.phase;
-        q0[k] = lane.phase * scale;
-        lane.frame += run.stepFrames;
-        lane.phase += run.stepPhase;
-        if (lane.phase >= rate) {
-            lane.phase -= rate;
-            ++lane.frame;
-        }
-    }
-    const uint64_t eight = 8ull * (static_cast<uint64_t>(run.stepFrames) * rate + run.stepPhase);
+    const VoiceSteps& steps = *run.steps;
+    const uint32_t rate = steps.outputRate;
+    const uint32_t scale = steps.weightScale;
     Steps s;
-    s.frames = _mm256_set1_epi32(static_cast<int32_t>(eight / rate));
-    s.phase = _mm256_set1_epi32(static_cast<int32_t>(eight % rate));
-    s.product = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(eight % rate) * scale));
+    s.frames = _mm256_set1_epi32(static_cast<int32_t>(steps.eightFrames));
+    s.phase = _mm256_set1_epi32(static_cast<int32_t>(steps.eightPhase));
+    s.product = _mm256_set1_epi32(static_cast<int32_t>(steps.eightPhase * scale));
     s.rate = _mm256_set1_epi32(static_cast<int32_t>(rate));
     s.rateProduct = _mm256_set1_epi32(static_cast<int32_t>(rate * scale));
     s.rateMinus1 = _mm256_set1_epi32(static_cast<int32_t>(rate - 1));
-    Lanes l{_mm256_load_si256(reinterpret_cast<const V*>(f0)), _mm256_load_si256(reinterpret_cast<const V*>(p0)),
-            _mm256_load_si256(reinterpret_cast<const V*>(q0))};
+    // The first eight positions: the run's, plus each lane's step from it.
+    Lanes l;
+    l.phase = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(run.phase)),
+                               _mm256_loadu_si256(reinterpret_cast<const V*>(steps.lanePhase)));
+    l.frame = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(run.frame)),
+                               _mm256_loadu_si256(reinterpret_cast<const V*>(steps.laneFrames)));
+    const V wrap = _mm256_cmpgt_epi32(l.phase, s.rateMinus1);
+    l.phase = _mm256_sub_epi32(l.phase, _mm256_and_si256(wrap, s.rate));
+    l.frame = _mm256_sub_epi32(l.frame, wrap);
+    l.product = _mm256_mullo_epi32(l.phase, _mm256_set1_epi32(static_cast<int32_t>(scale)));
     const V gainLeft = _mm256_set1_epi32(run.gainLeft);
     const V gainRight = _mm256_set1_epi32(run.gainRight);
     const int* base = reinterpret_cast<const int*>(run.samples);
     int32_t* block = acc + 2 * first;
     int32_t* const end = block + 2 * kAccBlockFrames * blocks;
-    if (run.channels == 1 && eight / rate <= kNearFrames) {
+    if (run.channels == 1 && steps.eightFrames <= kNearFrames) {
         // Eight frames of a voice up to twice the output rate lie within 16
         // samples of the first: two loads and a shuffle instead of a gather.
         for (; block < end; block += 2 * kAccBlockFrames) {
