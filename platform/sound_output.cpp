@@ -110,8 +110,11 @@ void MixChunk(int16_t* out, uint32_t n) {
 }  // namespace
 
 uint32_t MixChunkFrames(uint32_t outputRate) {
-    // Whole blocks of the accumulator, so that vector kernels have no tails.
-    return std::clamp<uint32_t>(outputRate / 200 / kAccBlockFrames * kAccBlockFrames, kAccBlockFrames,
+    // 10 ms: each voice's setup then costs a tenth of its mixing (at 5 ms it
+    // was a fifth), and controls still take effect well within a pull of
+    // the audio device. Whole blocks of the accumulator, so that vector
+    // kernels have no tails.
+    return std::clamp<uint32_t>(outputRate / 100 / kAccBlockFrames * kAccBlockFrames, kAccBlockFrames,
                                 kMaxMixChunkFrames);
 }
 

@@ -43,7 +43,7 @@ enum class SoundOutput {
 };
 
 // Output frames the device mixes at a time; the write cursor leads the play
-// cursor by one such chunk (5 ms of output) at the buffer's frequency, plus
+// cursor by one such chunk (10 ms of output) at the buffer's frequency, plus
 // the frames the kernels read ahead (kReadAheadFrames).
 uint32_t MixChunkFrames(uint32_t outputRate);
 constexpr uint32_t kMaxMixChunkFrames = 1024;
