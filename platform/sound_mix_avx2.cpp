@@ -19,29 +19,30 @@ constexpr uint64_t kNearFrames = 14;
 
 // The eight output frames' positions, as the scalar loop would have them.
 struct Lanes {
-    V frame, phase, product;  // product = phase x scale, exact: it never passes 2^32
+    V frame, phase;
 };
 
 struct Steps {
-    V frames, phase, product, rate, rateProduct, rateMinus1;
+    V frames, phase, rate, rateMinus1, scale;
 };
 
 inline void Advance(Lanes& l, const Steps& s) {
     l.frame = _mm256_add_epi32(l.frame, s.frames);
     l.phase = _mm256_add_epi32(l.phase, s.phase);
-    l.product = _mm256_add_epi32(l.product, s.product);
     // Phases stay below 2^31, so the signed compare is the unsigned one.
     const V wrap = _mm256_cmpgt_epi32(l.phase, s.rateMinus1);
     l.phase = _mm256_sub_epi32(l.phase, _mm256_and_si256(wrap, s.rate));
-    l.product = _mm256_sub_epi32(l.product, _mm256_and_si256(wrap, s.rateProduct));
     l.frame = _mm256_sub_epi32(l.frame, wrap);
 }
+
+// phase x scale: below 2^32 for every phase below the rate.
+inline V Product(const Lanes& l, const Steps& s) { return _mm256_mullo_epi32(l.phase, s.scale); }
 
 // (-w, w) in each 32-bit lane: madd with (s0, s1) gives (s1 - s0) x w.
 inline V WeightPairs(V product) {
     const V w = _mm256_srli_epi32(product, 17);
-    return _mm256_or_si256(_mm256_slli_epi32(w, 16), _mm256_and_si256(_mm256_sub_epi32(_mm256_setzero_si256(), w),
-                                                                       _mm256_set1_epi32(0xFFFF)));
+    // Low halves from -w, high halves from w << 16.
+    return _mm256_blend_epi16(_mm256_sub_epi32(_mm256_setzero_si256(), w), _mm256_slli_epi32(w, 16), 0xAA);
 }
 
 // s0 + ((s1 - s0) x w >> 15) for pairs (s0 low, s1 high).
@@ -79,9 +80,8 @@ void MixVoiceAvx2(const VoiceRun& whole, int32_t* acc, uint32_t first, uint32_t 
     Steps s;
     s.frames = _mm256_set1_epi32(static_cast<int32_t>(steps.eightFrames));
     s.phase = _mm256_set1_epi32(static_cast<int32_t>(steps.eightPhase));
-    s.product = _mm256_set1_epi32(static_cast<int32_t>(steps.eightPhase * scale));
     s.rate = _mm256_set1_epi32(static_cast<int32_t>(rate));
-    s.rateProduct = _mm256_set1_epi32(static_cast<int32_t>(rate * scale));
+    s.scale = _mm256_set1_epi32(static_cast<int32_t>(scale));
     s.rateMinus1 = _mm256_set1_epi32(static_cast<int32_t>(rate - 1));
     // The first eight positions: the run's, plus each lane's step from it.
     Lanes l;
@@ -92,7 +92,6 @@ void MixVoiceAvx2(const VoiceRun& whole, int32_t* acc, uint32_t first, uint32_t 
     const V wrap = _mm256_cmpgt_epi32(l.phase, s.rateMinus1);
     l.phase = _mm256_sub_epi32(l.phase, _mm256_and_si256(wrap, s.rate));
     l.frame = _mm256_sub_epi32(l.frame, wrap);
-    l.product = _mm256_mullo_epi32(l.phase, _mm256_set1_epi32(static_cast<int32_t>(scale)));
     const V gainLeft = _mm256_set1_epi32(run.gainLeft);
     const V gainRight = _mm256_set1_epi32(run.gainRight);
     const int* base = reinterpret_cast<const int*>(run.samples);
@@ -113,14 +112,14 @@ void MixVoiceAvx2(const VoiceRun& whole, int32_t* acc, uint32_t first, uint32_t 
             const V pairs = _mm256_castps_si256(
                 _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
                                  _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half)), oddLanes));
-            const V i = Interpolated(pairs, WeightPairs(l.product));
+            const V i = Interpolated(pairs, WeightPairs(Product(l, s)));
             Accumulate(block, _mm256_srai_epi32(_mm256_mullo_epi32(i, gainLeft), 16),
                        _mm256_srai_epi32(_mm256_mullo_epi32(i, gainRight), 16));
             Advance(l, s);
         }
     } else if (run.channels == 1) {
         for (; block < end; block += 2 * kAccBlockFrames) {
-            const V i = Interpolated(_mm256_i32gather_epi32(base, l.frame, 2), WeightPairs(l.product));
+            const V i = Interpolated(_mm256_i32gather_epi32(base, l.frame, 2), WeightPairs(Product(l, s)));
             Accumulate(block, _mm256_srai_epi32(_mm256_mullo_epi32(i, gainLeft), 16),
                        _mm256_srai_epi32(_mm256_mullo_epi32(i, gainRight), 16));
             Advance(l, s);
@@ -133,7 +132,7 @@ void MixVoiceAvx2(const VoiceRun& whole, int32_t* acc, uint32_t first, uint32_t 
             const V b = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, _mm256_set1_epi32(2)), 2);  // L1 R1
             const V lefts = _mm256_or_si256(_mm256_and_si256(a, low), _mm256_slli_epi32(b, 16));
             const V rights = _mm256_or_si256(_mm256_srli_epi32(a, 16), _mm256_andnot_si256(low, b));
-            const V w = WeightPairs(l.product);
+            const V w = WeightPairs(Product(l, s));
             Accumulate(block, _mm256_srai_epi32(_mm256_mullo_epi32(Interpolated(lefts, w), gainLeft), 16),
                        _mm256_srai_epi32(_mm256_mullo_epi32(Interpolated(rights, w), gainRight), 16));
             Advance(l, s);
