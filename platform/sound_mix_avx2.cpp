@@ -1,9 +1,12 @@
 // platform/sound_mix_avx2.cpp - the voice kernel eight output frames at a
 // time with AVX2. Compiled with -mavx2 and reached only when the processor
 // has it, so nothing here is shared inline code: the tail goes to the
-// scalar kernel in its own file. A 32-bit gather at a mono frame reads the
-// frame and the next one at once, which is the pair interpolation wants;
-// positions step eight frames at a time exactly as the scalar loop does.
+// scalar kernel in its own file. Positions step eight frames at a time
+// exactly as the scalar loop does. A mono voice up to twice the output rate
+// (nearly every one) reads its eight sample pairs with two 32-byte loads and
+// a shuffle; faster ones and stereo ones gather them (slow on this
+// machine's processor: 180-300x real time for the benchmark's 64 voices,
+// against 450-540x with the loads).
 #include <immintrin.h>
 
 #include "platform/sound_mix.h"
