@@ -166,57 +166,25 @@ int32_t SOMX_SetLooping(int32_t id, int32_t loop) {
 }
 
 void SOMX_SetPaused(int32_t id, int32_t paused) {
-    if (id == -1) {
-        ForEachPlayingChannel([paused](int32_t each) { SOMX_SetPaused(each, paused); });
-        return;
-    }
-    MixerGuard guard;
-    Channel* channel = FindChannel(id);
-    if (!channel) return;
     const int32_t value = paused ? 1 : 0;
-    if (value == channel->paused) return;
-    channel->paused = value;
-    if (value)
-        plat::StopSoundBuffer(channel->buffer);
-    else
-        plat::PlaySoundBuffer(channel->buffer, 0, 0, plat::DSBPLAY_LOOPING);
+    ForChannel(id, [value](Channel& channel) {
+        if (value == channel.paused) return;
+        channel.paused = value;
+        // The ring stays where it is: play goes on where it stopped.
+        if (value)
+            plat::StopSoundBuffer(channel.buffer);
+        else
+            plat::PlaySoundBuffer(channel.buffer, 0, 0, plat::DSBPLAY_LOOPING);
+    });
 }
 
-float SOMX_GetPitch(int32_t id) {
-    MixerGuard guard;
-    const Channel* channel = FindChannel(id);
-    return channel ? channel->pitch.load() : 0.0f;
-}
-
-float SOMX_GetVolume(int32_t id) {
-    MixerGuard guard;
-    const Channel* channel = FindChannel(id);
-    return channel ? channel->volume.load() : 0.0f;
-}
-
-float SOMX_GetPan(int32_t id) {
-    MixerGuard guard;
-    const Channel* channel = FindChannel(id);
-    return channel ? channel->pan.load() : 0.0f;
-}
-
-int32_t SOMX_GetLooping(int32_t id) {
-    MixerGuard guard;
-    const Channel* channel = FindChannel(id);
-    return channel ? channel->looping.load() : -1;
-}
-
-int32_t SOMX_GetPaused(int32_t id) {
-    MixerGuard guard;
-    const Channel* channel = FindChannel(id);
-    return channel ? channel->paused.load() : -1;
-}
-
+float SOMX_GetPitch(int32_t id) { return ReadChannel(id, 0.0f, [](const Channel& c) { return c.pitch.load(); }); }
+float SOMX_GetVolume(int32_t id) { return ReadChannel(id, 0.0f, [](const Channel& c) { return c.volume.load(); }); }
+float SOMX_GetPan(int32_t id) { return ReadChannel(id, 0.0f, [](const Channel& c) { return c.pan.load(); }); }
+int32_t SOMX_GetLooping(int32_t id) { return ReadChannel(id, -1, [](const Channel& c) { return c.looping.load(); }); }
+int32_t SOMX_GetPaused(int32_t id) { return ReadChannel(id, -1, [](const Channel& c) { return c.paused.load(); }); }
 int32_t SOMX_GetState(int32_t id) {
-    MixerGuard guard;
-    const Channel* channel = FindChannel(id);
-    if (!channel) return 0;
-    return channel->paused ? 2 : 1;
+    return ReadChannel(id, 0, [](const Channel& c) { return c.paused ? 2 : 1; });
 }
 
 }  // namespace zyn

@@ -20,6 +20,27 @@ void ForEachPlayingChannel(F f) {
         if (mixer.channels[i].id != 0 && mixer.channels[i].sample) f(mixer.channels[i].id);
 }
 
+// What a setter does to a channel: f(channel) under the lock for the one
+// with this id, or for every channel with an id and a sample when id is -1.
+template <class F>
+void ForChannel(int32_t id, F f) {
+    if (id == -1) {
+        ForEachPlayingChannel([&f](int32_t each) { ForChannel(each, f); });
+        return;
+    }
+    MixerGuard guard;
+    if (Channel* channel = FindChannel(id)) f(*channel);
+}
+
+// What a getter returns: get(channel) under the lock, or the unmatched
+// id's value.
+template <class T, class G>
+T ReadChannel(int32_t id, T unmatched, G get) {
+    MixerGuard guard;
+    const Channel* channel = FindChannel(id);
+    return channel ? get(*channel) : unmatched;
+}
+
 // A sample's name for log lines; "" for the spare record, which has none.
 inline const char* SampleName(const Sample* sample) { return sample && sample->name ? sample->name : ""; }
 

@@ -57,6 +57,8 @@ int32_t NextChannelId() {
 }
 
 Sample* SOMX_GetSample(int32_t id) {
+    // The feeding thread clears sample when it finishes a channel.
+    MixerGuard guard;
     Channel* channel = FindChannel(id);
     return channel ? channel->sample : nullptr;
 }

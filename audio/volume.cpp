@@ -33,45 +33,31 @@ void ApplyChannelGain(Channel* channel, float factor) {
 }
 
 void SOMX_SetVolume(int32_t id, float volume) {
-    if (id == -1) {
-        ForEachPlayingChannel([volume](int32_t each) { SOMX_SetVolume(each, volume); });
-        return;
-    }
-    MixerGuard guard;
-    Channel* channel = FindChannel(id);
-    if (!channel) return;
-    channel->volume = volume;
-    // A running fade puts its level back on at the next update.
-    ApplyChannelGain(channel, 1.0f);
+    ForChannel(id, [volume](Channel& channel) {
+        channel.volume = volume;
+        // A running fade puts its level back on at the next update.
+        ApplyChannelGain(&channel, 1.0f);
+    });
 }
 
 void SOMX_SetPan(int32_t id, float pan) {
-    if (id == -1) {
-        ForEachPlayingChannel([pan](int32_t each) { SOMX_SetPan(each, pan); });
-        return;
-    }
-    MixerGuard guard;
-    Channel* channel = FindChannel(id);
-    if (!channel) return;
     // NaN is taken as the centre.
-    if (pan != pan) pan = 0.0f;
-    channel->pan = Clamp(pan, -1.0f, 1.0f);
-    plat::SetPan(channel->buffer, static_cast<int32_t>(channel->pan * 10000.0f));
+    const float clamped = pan != pan ? 0.0f : Clamp(pan, -1.0f, 1.0f);
+    ForChannel(id, [clamped](Channel& channel) {
+        channel.pan = clamped;
+        plat::SetPan(channel.buffer, static_cast<int32_t>(clamped * 10000.0f));
+    });
 }
 
 void SOMX_SetPitch(int32_t id, float factor) {
-    if (id == -1) {
-        ForEachPlayingChannel([factor](int32_t each) { SOMX_SetPitch(each, factor); });
-        return;
-    }
-    MixerGuard guard;
-    Channel* channel = FindChannel(id);
-    if (!channel || !channel->sample) return;
-    channel->pitch = factor;
-    // Clamped before the conversion, so a huge factor cannot overflow it.
-    const float hz = Clamp(static_cast<float>(channel->sample->rate) * factor, static_cast<float>(plat::DSBFREQUENCY_MIN),
-                           static_cast<float>(plat::DSBFREQUENCY_MAX));
-    plat::SetFrequency(channel->buffer, static_cast<uint32_t>(hz));
+    ForChannel(id, [factor](Channel& channel) {
+        if (!channel.sample) return;
+        channel.pitch = factor;
+        // Clamped before the conversion, so a huge factor cannot overflow it.
+        const float hz = Clamp(static_cast<float>(channel.sample->rate) * factor,
+                               static_cast<float>(plat::DSBFREQUENCY_MIN), static_cast<float>(plat::DSBFREQUENCY_MAX));
+        plat::SetFrequency(channel.buffer, static_cast<uint32_t>(hz));
+    });
 }
 
 void SOMX_SetMasterVolume(float volume) {

@@ -12,20 +12,23 @@
 #include "host/program_watch.h"
 #include "host/startup.h"
 #include "platform/backend.h"
+#include "platform/os.h"
 
 namespace {
 
 constexpr int kUsageExitCode = 2;
 
 void PrintUsage(FILE* to) {
-    std::fputs("usage: zynor [OPTIONS] [GAME_DIR]\n"
-               "Runs the game program prog.so found in GAME_DIR (default: the current folder).\n"
-               "\n"
-               "  -h, --help                   this text\n"
-               "  --version                    the version and the build number\n"
-               "  --reload                     when prog.so is rebuilt, switch the running game to it\n"
-               "                               (also: reload_program 1 in zynor.ini)\n",
-               to);
+    const std::string prog = zyn::plat::ModuleFileName("prog.dll");
+    std::fprintf(to,
+                 "usage: zynor [OPTIONS] [GAME_DIR]\n"
+                 "Runs the game program %s found in GAME_DIR (default: the current folder).\n"
+                 "\n"
+                 "  -h, --help                   this text\n"
+                 "  --version                    the version and the build number\n"
+                 "  --reload                     when %s is rebuilt, switch the running game to it\n"
+                 "                               (also: reload_program 1 in zynor.ini)\n",
+                 prog.c_str(), prog.c_str());
     std::fputs(zyn::plat::BackendOptionsHelp().c_str(), to);
     std::fputs("\n"
                "Every option --NAME can also be set as ZYNOR_NAME (capitals, '_' for '-');\n"

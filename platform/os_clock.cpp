@@ -4,8 +4,9 @@
 #include "platform/os.h"
 
 #include <atomic>
-#include <ctime>
 #include <thread>
+
+#include "platform/os_tick.h"
 
 namespace zyn::plat {
 namespace {
@@ -22,14 +23,6 @@ VirtualClock virtualClock;
 
 bool OnOwnerThread() {
     return std::this_thread::get_id() == virtualClock.owner;
-}
-
-uint32_t RealTickMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    // The 64-bit count cut to 32 bits wraps like the system tick.
-    uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-    return static_cast<uint32_t>(ms);
 }
 
 }  // namespace
@@ -52,19 +45,12 @@ uint32_t PeekTickMs() {
     return virtualClock.nowMs.load(std::memory_order_acquire);
 }
 
-// Linux timers already have millisecond resolution; the calls stay so that
-// the host brackets its run the same way on every platform.
-void BeginTimerPeriod(uint32_t) {}
-void EndTimerPeriod(uint32_t) {}
-
 void SleepMs(uint32_t ms) {
     if (virtualClock.running.load(std::memory_order_acquire) && OnOwnerThread()) {
         AdvanceVirtualClock(ms);
         return;
     }
-    timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0) {
-    }
+    RealSleepMs(ms);
 }
 
 void StartVirtualClock(uint32_t startMs) {

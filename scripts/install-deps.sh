@@ -26,22 +26,55 @@ full_packages=(
   libpixman-1-dev libsdl2-mixer-dev
   xvfb x11-xkb-utils xdotool imagemagick
 )
+# The Windows build: the mingw-w64 cross compiler (posix threads), the tools
+# that cross-build the libraries from Debian's source packages, and 32-bit
+# Wine to run the tests.
+windows_packages=(
+  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
+  libz-mingw-w64-dev dpkg-dev nasm make
+  wine wine32:i386
+)
 
 packages=("${demo_packages[@]}")
 what="the demo"
 if [ "${1:-}" != --demo ]; then
-  packages+=("${full_packages[@]}")
+  packages+=("${full_packages[@]}" "${windows_packages[@]}")
   what="building and testing"
+fi
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+# 32-bit Wine needs the i386 architecture; the Windows libraries are built
+# from the release's source packages, which need a source entry.
+need_update=0
+if [ "${1:-}" != --demo ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+    need_update=1
+  fi
+  src_list=/etc/apt/sources.list.d/zynor-bookworm-src.sources
+  if [ ! -f "$src_list" ]; then
+    # The point releases' and security updates' sources too: the Linux
+    # build's libraries may come from either.
+    printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: bookworm bookworm-updates" \
+      "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" "" \
+      "Types: deb-src" "URIs: http://deb.debian.org/debian-security" "Suites: bookworm-security" \
+      "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
+      $sudo tee "$src_list" >/dev/null
+    need_update=1
+  fi
 fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  [ $need_update -eq 0 ] || $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq >/dev/null 2>&1 || true
+  exit 0
+fi
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 log=$(mktemp "${TMPDIR:-/tmp}/zynor-install-deps.XXXXXX.log")
 echo "Installing ${#missing[@]} Debian packages for $what: ${missing[*]}"

@@ -2,14 +2,20 @@
 # Sets up, builds and runs the whole test suite: the normal build, then an
 # AddressSanitizer+UndefinedBehaviorSanitizer build of everything, then the
 # tests that use two threads under ThreadSanitizer. Tests labelled x11 start
-# their own Xvfb. Every build here treats compiler warnings as errors.
+# their own Xvfb; those labelled wine also run the Windows build under Wine.
+# Every build here treats compiler warnings as errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
 
+# The Windows build first: the normal build's tests labelled wine run it
+# under Wine.
+"$root/scripts/build-windows.sh" "$root/build-windows" >/dev/null
+
 # The same folder scripts/demo.sh may have made without tests.
-"$root/scripts/build.sh" "$root/build" -DZYNOR_TESTS=ON -DZYNOR_BENCH=ON -DZYNOR_WERROR=ON
+"$root/scripts/build.sh" "$root/build" -DZYNOR_TESTS=ON -DZYNOR_BENCH=ON -DZYNOR_WERROR=ON \
+  -DZYNOR_WINDOWS_BUILD="$root/build-windows/cross"
 (cd "$root/build" && ctest --output-on-failure -j"$jobs" --timeout 600)
 
 "$root/scripts/build.sh" "$root/build-asan" -DZYNOR_SANITIZE=address,undefined -DZYNOR_TESTS=ON -DZYNOR_BENCH=OFF -DZYNOR_WERROR=ON

@@ -170,6 +170,14 @@ TEST_F(MixerTest, ChannelCountsOutsideTheTableAreClamped) {
     }
 }
 
+TEST_F(MixerTest, RatesOutsideWhatABufferTakesAreClamped) {
+    ASSERT_TRUE(SOMX_InitAudio(0x40000000, 8, 1));
+    EXPECT_EQ(TakeLines()[1], "SOMX output rate 1073741824 outside 100..100000 Hz, using 100000\n");
+    EXPECT_EQ(Mixer().ringBytes, 400000);
+    ASSERT_NE(Mixer().channels[0].buffer, nullptr);
+    EXPECT_EQ(Mixer().channels[0].buffer->bufferBytes, 400000u);
+}
+
 TEST_F(MixerTest, NoFeedingThreadMeansNoThread) {
     ASSERT_TRUE(SOMX_InitAudio(22050, 8, 1));
     SOMX_ShutdownAudio();

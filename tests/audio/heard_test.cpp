@@ -61,14 +61,6 @@ private:
     bool stopped_ = false;
 };
 
-std::vector<int16_t> Cycle(const std::vector<const std::vector<int16_t>*>& parts, size_t count) {
-    std::vector<int16_t> out;
-    while (out.size() < count)
-        for (const auto* p : parts) out.insert(out.end(), p->begin(), p->end());
-    out.resize(count);
-    return out;
-}
-
 TEST_F(HeardTest, ShortLoopIsHeardEndToStartWithoutAGap) {
     const std::vector<int16_t> pcm = Ramp(1000, 1, 7);
     ASSERT_NE(SOMX_Play(Wav("loop.wav", pcm, 1), 1.0f, 0.0f, 1), 0);

@@ -51,6 +51,16 @@ inline std::vector<std::string> LinesStartingWith(const std::string& prefix) {
     return out;
 }
 
+// The parts laid end to end, round again, cut to count samples: what a
+// loop or a segment list should sound like.
+inline std::vector<int16_t> Cycle(const std::vector<const std::vector<int16_t>*>& parts, size_t count) {
+    std::vector<int16_t> out;
+    while (out.size() < count)
+        for (const auto* p : parts) out.insert(out.end(), p->begin(), p->end());
+    out.resize(count);
+    return out;
+}
+
 // The bytes of a ring's half as they are now.
 inline std::vector<int16_t> RingHalf(const Channel& channel, int32_t half) {
     void* first = nullptr;
@@ -94,6 +104,16 @@ protected:
     }
     void Run(uint32_t ms) {
         for (uint32_t t = 0; t < ms; t += kFeedingPeriodMs) Step();
+    }
+    // Passes until the channel has finished (at most limitMs); the time
+    // they took.
+    uint32_t RunUntilFinished(int32_t id, uint32_t limitMs) {
+        uint32_t elapsed = 0;
+        while (SOMX_GetState(id) != 0 && elapsed < limitMs) {
+            Step();
+            elapsed += kFeedingPeriodMs;
+        }
+        return elapsed;
     }
 
     Sample* Wav(const std::string& name, const std::vector<int16_t>& samples, int32_t channels, int32_t rate = kRate) {

@@ -29,24 +29,13 @@ std::vector<int16_t> Decode(const std::string& path) {
     return out;
 }
 
-// The sample repeated end to start, `count` values of it.
-std::vector<int16_t> Repeated(const std::vector<int16_t>& sample, size_t count) {
-    std::vector<int16_t> out(count);
-    for (size_t i = 0; i < count; ++i) out[i] = sample[i % sample.size()];
-    return out;
-}
-
 TEST_F(RefillTest, ShortSampleFillsPartOfTheHalfAndFinishesWithinOneRefillOfItsEnd) {
     const std::vector<int16_t> pcm = Ramp(kRate * 3 / 10, 1, 1);  // 0.3 s
     const int32_t id = SOMX_Play(Wav("short.wav", pcm, 1), 1.0f, 0.0f, 0);
     const std::vector<int16_t> half = RingHalf(*FindChannel(id), 0);
     EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), half.begin()));
     EXPECT_TRUE(std::all_of(half.begin() + pcm.size(), half.end(), [](int16_t v) { return v == 0; }));
-    uint32_t elapsed = 0;
-    while (SOMX_GetState(id) != 0 && elapsed < 1000) {
-        Step();
-        elapsed += kFeedingPeriodMs;
-    }
+    const uint32_t elapsed = RunUntilFinished(id, 1000);
     EXPECT_GE(elapsed, 300u);
     EXPECT_LT(elapsed, 300u + kFeedingPeriodMs);
 }
@@ -57,7 +46,7 @@ TEST_F(RefillTest, LoopingSampleShorterThanAHalfRepeatsWithoutAGap) {
     RecordChannel(id);
     Run(3000);
     ASSERT_GE(Written().size(), 3u * kHalfBytes / 2);
-    EXPECT_EQ(Written(), Repeated(pcm, Written().size()));
+    EXPECT_EQ(Written(), Cycle({&pcm}, Written().size()));
 }
 
 TEST_F(RefillTest, StereoSampleFillsAHalfOfHalfASecond) {
@@ -104,11 +93,7 @@ TEST_F(RefillTest, StreamDecodesIntoTheRingAndFinishesAfterItsLength) {
     ASSERT_EQ(decoded.size(), tone.size());
     const int32_t id = SOMX_Play(s, 1.0f, 0.0f, 0);
     RecordChannel(id);
-    uint32_t elapsed = 0;
-    while (SOMX_GetState(id) != 0 && elapsed < 3000) {
-        Step();
-        elapsed += kFeedingPeriodMs;
-    }
+    const uint32_t elapsed = RunUntilFinished(id, 3000);
     EXPECT_GE(elapsed, 1500u);
     EXPECT_LT(elapsed, 1500u + kFeedingPeriodMs);
     ASSERT_GE(Written().size(), decoded.size());
@@ -124,7 +109,7 @@ TEST_F(RefillTest, LoopingStreamRewindsInsideOneHalf) {
     RecordChannel(id);
     Run(2500);
     ASSERT_GE(Written().size(), 2u * kHalfBytes / 2);
-    EXPECT_EQ(Written(), Repeated(decoded, Written().size()));
+    EXPECT_EQ(Written(), Cycle({&decoded}, Written().size()));
     EXPECT_EQ(SOMX_GetState(id), 1);
 }
 

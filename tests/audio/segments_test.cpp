@@ -10,14 +10,6 @@ namespace {
 
 using SegmentsTest = PlaybackTest;
 
-std::vector<int16_t> Join(const std::vector<const std::vector<int16_t>*>& parts, size_t count) {
-    std::vector<int16_t> out;
-    while (out.size() < count)
-        for (const auto* p : parts) out.insert(out.end(), p->begin(), p->end());
-    out.resize(count);
-    return out;
-}
-
 // Distinct ramps whose lengths are no multiple of a half.
 struct Segments {
     std::vector<int16_t> pcm[3] = {Ramp(kRate * 3 / 10, 1, 100), Ramp(kRate * 45 / 100, 1, 5000),
@@ -34,7 +26,7 @@ TEST_F(SegmentsTest, ThreePcmSegmentsPlayInTurnWithoutGaps) {
     EXPECT_EQ(SOMX_GetLooping(id), 1) << "a list channel is endless";
     RecordChannel(id);
     Run(3000);
-    EXPECT_EQ(Written(), Join({&s.pcm[0], &s.pcm[1], &s.pcm[2]}, Written().size()));
+    EXPECT_EQ(Written(), Cycle({&s.pcm[0], &s.pcm[1], &s.pcm[2]}, Written().size()));
     const std::vector<std::string> next = LinesStartingWith("Next segment: ");
     ASSERT_GE(next.size(), 4u);
     const char* expected[] = {"Next segment: 'S1.wav'\n", "Next segment: 'S2.wav'\n", "Next segment: 'S0.wav'\n",
@@ -52,7 +44,7 @@ TEST_F(SegmentsTest, SegmentEndingWithAHalfIsFollowedAtOnce) {
     const int32_t id = SOMX_Play(list, 1.0f, 0.0f, 0);
     RecordChannel(id);
     Run(2500);
-    EXPECT_EQ(Written(), Join({&a, &b}, Written().size()));
+    EXPECT_EQ(Written(), Cycle({&a, &b}, Written().size()));
 }
 
 TEST_F(SegmentsTest, StreamAndPcmSegmentsJoin) {
@@ -71,7 +63,7 @@ TEST_F(SegmentsTest, StreamAndPcmSegmentsJoin) {
     const int32_t id = SOMX_Play(list, 1.0f, 0.0f, 0);
     RecordChannel(id);
     Run(3000);
-    EXPECT_EQ(Written(), Join({&decoded, &pcm}, Written().size()));
+    EXPECT_EQ(Written(), Cycle({&decoded, &pcm}, Written().size()));
     SOMX_Stop(id);
     for (const Channel& c : Mixer().channels) EXPECT_FALSE(c.decoderOpen);
 }
@@ -96,7 +88,7 @@ TEST_F(SegmentsTest, QueuedSwitchDuringS1GivesS1ThenT1T0T1) {
     std::vector<int16_t> expected = seg[0];
     expected.insert(expected.end(), seg[1].begin(), seg[1].end());
     ASSERT_GT(Written().size(), expected.size());
-    const std::vector<int16_t> tail = Join({&t[1], &t[0]}, Written().size() - expected.size());
+    const std::vector<int16_t> tail = Cycle({&t[1], &t[0]}, Written().size() - expected.size());
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(Written(), expected);
     EXPECT_EQ(CountLines("SOMX CHANNEL changed 0 -> " + std::to_string(id) + " !\n"), 1);
@@ -231,7 +223,7 @@ TEST_F(SegmentsTest, NullEntryReplaysTheSegmentJustHeard) {
     RecordChannel(id);
     Run(1500);
     EXPECT_GE(CountLines("SOMX tried to replace current dynamic sample with NULL!\n"), 2);
-    EXPECT_EQ(Written(), Join({&s.pcm[0]}, Written().size()));
+    EXPECT_EQ(Written(), Cycle({&s.pcm[0]}, Written().size()));
 }
 
 // A stereo segment in a mono list is heard as silence, and the list goes on.

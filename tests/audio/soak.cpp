@@ -122,7 +122,11 @@ public:
         } else if (r < 44) {
             SOMX_Stop(AnyId());
         } else if (r < 54) {
-            SOMX_SetPaused(AnyId(), static_cast<int32_t>(rng_() % 2));
+            const int32_t id = AnyId();
+            SOMX_SetPaused(id, static_cast<int32_t>(rng_() % 2));
+            // Read beside the feeding thread, which may be finishing it: for
+            // the thread checker.
+            sampleReads_ += SOMX_GetSample(id) != nullptr;
         } else if (r < 64) {
             const int32_t id = AnyId();
             SOMX_SetVolume(id, Uniform(0.0f, 1.5f));
@@ -168,6 +172,7 @@ private:
     int32_t ids_[kIds] = {};
     size_t next_ = 0;
     uint64_t operations_ = 0;
+    uint64_t sampleReads_ = 0;
 };
 
 // SOMX_Update on its own thread, one pass each time the clock has moved.

@@ -11,6 +11,13 @@ using VolumeTest = PlaybackTest;
 
 int32_t BufferVolume(int32_t id) { return FindChannel(id)->buffer->volume.load(); }
 
+// A fade as a switch starts one; only switches do.
+void StartFade(int32_t id, float level, float speed) {
+    MixerGuard guard;
+    FindChannel(id)->fadeLevel = level;
+    FindChannel(id)->fadeSpeed = speed;
+}
+
 struct CurveCase {
     float volume;
     int32_t attenuation;  // hundredths of a decibel
@@ -92,13 +99,8 @@ TEST_F(VolumeTest, MasterVolumeIsClampedAndReachesEveryChannel) {
 
 // From 0.001 at 1.0 per second, 20 passes of 52 ms reach one (19 do not).
 TEST_F(VolumeTest, FadeInReachesOneAndHoldsThePlainVolume) {
-    Sample* s = Wav("amb.wav", Tone(kRate, 1, kRate, 440.0), 1);
-    const int32_t id = SOMX_Play(s, 0.5f, 0.0f, 1);
-    {
-        MixerGuard guard;
-        FindChannel(id)->fadeLevel = 0.001f;
-        FindChannel(id)->fadeSpeed = 1.0f;
-    }
+    const int32_t id = SOMX_Play(Wav("amb.wav", Tone(kRate, 1, kRate, 440.0), 1), 0.5f, 0.0f, 1);
+    StartFade(id, 0.001f, 1.0f);
     const std::string hitOne = "#" + std::to_string(id) + " 'amb.wav' hit one, removing fade mod\n";
     int passes = 0;
     int32_t previous = -10000;
@@ -121,11 +123,7 @@ TEST_F(VolumeTest, FadeInReachesOneAndHoldsThePlainVolume) {
 TEST_F(VolumeTest, FadeOutReachingZeroStopsTheChannel) {
     Sample* s = Wav("amb.wav", Tone(kRate, 1, kRate, 440.0), 1);
     const int32_t id = SOMX_Play(s, 1.0f, 0.0f, 1);
-    {
-        MixerGuard guard;
-        FindChannel(id)->fadeLevel = 0.5f;
-        FindChannel(id)->fadeSpeed = -1.0f;
-    }
+    StartFade(id, 0.5f, -1.0f);
     // 0.5 - 10 x 0.052 < 0: the tenth pass.
     for (int i = 0; i < 9; ++i) Step();
     EXPECT_EQ(SOMX_GetState(id), 1);

@@ -32,8 +32,10 @@ inline bool HaveTool(const char* name) {
 // server itself (-displayfd), so parallel test programs never share one.
 class XServer : public ::testing::Environment {
 public:
-    // `options`: more server arguments, e.g. {"-ardelay", "60000"}.
-    explicit XServer(std::vector<std::string> options = {}) : options_(std::move(options)) {}
+    // `options`: more server arguments, e.g. {"-ardelay", "60000"}; `screen`
+    // the size and depth of its one screen.
+    explicit XServer(std::vector<std::string> options = {}, std::string screen = "800x600x24")
+        : options_(std::move(options)), screen_(std::move(screen)) {}
 
     void SetUp() override {
         if (!HaveTool("Xvfb") || !HaveTool("xdotool") || !HaveTool("import")) return;
@@ -43,7 +45,7 @@ public:
         if (pid_ == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            std::vector<std::string> words = {"Xvfb", "-displayfd", fd, "-screen", "0", "800x600x24", "-nolisten", "tcp"};
+            std::vector<std::string> words = {"Xvfb", "-displayfd", fd, "-screen", "0", screen_, "-nolisten", "tcp"};
             words.insert(words.end(), options_.begin(), options_.end());
             std::vector<char*> argv;
             for (auto& w : words) argv.push_back(w.data());
@@ -85,6 +87,7 @@ public:
 
 private:
     std::vector<std::string> options_;
+    std::string screen_;
     pid_t pid_ = -1;
 };
 
@@ -176,10 +179,12 @@ inline bool FocusWindow(const std::string& id, int timeoutMs = 60000) {
 // A command line running under the server (DISPLAY set, standard error
 // joined to standard output) in its own process group, its output lines
 // collected as they come. Standard input is empty, or with `onTerminal` a
-// terminal that Type writes to, as a user at a terminal would.
+// terminal that Type writes to, as a user at a terminal would. With
+// `crlfLines` the lines end in "\r\n" (a Windows program's text output),
+// and the "\r" goes too.
 class ChildProcess {
 public:
-    explicit ChildProcess(const std::string& commandLine, bool onTerminal = false) {
+    explicit ChildProcess(const std::string& commandLine, bool onTerminal = false, bool crlfLines = false) {
         int fds[2];
         if (pipe(fds) != 0) return;
         int terminal = -1;
@@ -210,13 +215,14 @@ public:
             return;
         }
         setpgid(pid_, pid_);  // either side may get there first
-        reader_ = std::thread([this, fd = fds[0]] {
+        reader_ = std::thread([this, fd = fds[0], crlfLines] {
             FILE* in = fdopen(fd, "r");
             char buf[1024];
             while (in && fgets(buf, sizeof buf, in)) {
                 std::lock_guard<std::mutex> hold(mutex_);
                 std::string line(buf);
                 if (!line.empty() && line.back() == '\n') line.pop_back();
+                if (crlfLines && !line.empty() && line.back() == '\r') line.pop_back();
                 lines_.push_back(line);
                 changed_.notify_all();
             }

@@ -1,0 +1,12 @@
+// platform/os_tick.h - the system's own clock and sleep, under the virtual
+// clock of os_clock.cpp: os_tick_posix.cpp here, win32/os_tick.cpp there.
+#pragma once
+
+#include <cstdint>
+
+namespace zyn::plat {
+
+uint32_t RealTickMs();          // wraps like the system tick
+void RealSleepMs(uint32_t ms);
+
+}  // namespace zyn::plat

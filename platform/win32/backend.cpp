@@ -1,0 +1,88 @@
+// platform/win32/backend.cpp - the one backend of the Windows build: the
+// system does the windows, the display and the sound; what is left here is
+// the run's bookkeeping (frames done, the virtual clock's step, the frame
+// limit and Ctrl+C closing the window as a user would). Main thread.
+#include "platform/backend.h"
+
+#include <cstdio>
+
+#include "platform/backend_options.h"
+#include "platform/os.h"
+#include "platform/window.h"
+#include "platform/win32/win32_names.h"
+#include "platform/win32/win32_window.h"
+
+
+namespace zyn::plat {
+
+const char* const kBackendNames = "win32";
+const char* const kBackendHelp = "the backend: the system's own windows, DirectDraw and DirectSound";
+const bool kHasHeadlessBackend = false;
+
+bool IsBackendName(const std::string& name) { return name == "win32"; }
+
+namespace {
+
+struct BackendRun {
+    BackendOptions options;
+    bool started = false;
+    int framesDone = 0;
+    bool closing = false;   // the window has been asked to close
+};
+BackendRun run;
+
+void CloseMainWindow() {
+    run.closing = true;
+    if (Window window = NewestHostWindow()) {
+        PostMessage(window, WM_CLOSE, 0, 0);
+    } else {
+        PostQuitMessage(0);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckCommandLineOptions(const BackendOptions& options) {
+    std::vector<std::string> problems;
+    for (const BackendOption& o : options.extra) {
+        if (o.commandLine) problems.push_back("--" + o.key + " is an option of the in-memory backend, not of this build");
+    }
+    return problems;
+}
+
+bool StartBackend(const BackendOptions& options) {
+    StopBackend();
+    run.options = options;
+    run.options.name = "win32";
+    run.started = true;
+    CatchStopSignals();
+    if (run.options.virtualFrameMs > 0) StartVirtualClock(0);
+    return true;
+}
+
+void StopBackend() {
+    if (run.started) ReleaseStopSignals();
+    ForgetHostWindows();
+    StopVirtualClock();
+    run = BackendRun{};
+}
+
+const BackendOptions& CurrentBackend() { return run.options; }
+
+int RunExitCode(int hostExitCode) { return hostExitCode; }
+
+int FramesDone() { return run.framesDone; }
+
+// The system presents when the game's frame is copied; nothing to set here.
+void SetVsync(bool on) { run.options.vsync = on; }
+
+bool RunIsInteractive() { return run.options.frames <= 0 && StdinIsConsole(); }
+
+void FrameDone() {
+    ++run.framesDone;
+    if (run.options.virtualFrameMs > 0) AdvanceVirtualClock(static_cast<uint32_t>(run.options.virtualFrameMs));
+    if (run.closing) return;
+    if (TakeStopSignal() || (run.options.frames > 0 && run.framesDone >= run.options.frames)) CloseMainWindow();
+}
+
+}  // namespace zyn::plat

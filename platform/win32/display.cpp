@@ -1,0 +1,307 @@
+// platform/win32/display.cpp - display.h on the system's DirectDraw, loaded
+// at run time from "DDRAW.DLL". Each handle the layer gives out is one
+// reference to one interface of a DirectDraw object; Release takes it back.
+// Result codes are the system's own. Main thread.
+#include "platform/display.h"
+
+#include <new>
+
+#include "platform/win32/win32_names.h"
+
+#include <ddraw.h>
+
+namespace zyn::plat {
+
+// One reference to an interface: IDirectDraw (1) or IDirectDraw2 (2).
+struct DisplayDevice {
+    IUnknown* com = nullptr;
+    int version = 1;
+    IDirectDraw* First() const { return reinterpret_cast<IDirectDraw*>(com); }
+    IDirectDraw2* Second() const { return reinterpret_cast<IDirectDraw2*>(com); }
+};
+
+// IDirectDrawSurface (1) or IDirectDrawSurface3 (3).
+struct DisplaySurface {
+    IUnknown* com = nullptr;
+    int version = 1;
+    // The calls used here sit at the same place in both interfaces.
+    IDirectDrawSurface* Common() const { return reinterpret_cast<IDirectDrawSurface*>(com); }
+    IDirectDrawSurface3* Third() const { return reinterpret_cast<IDirectDrawSurface3*>(com); }
+};
+
+struct DisplayClipper {
+    IDirectDrawClipper* com = nullptr;
+};
+
+namespace {
+
+using CreateFn = HRESULT(WINAPI*)(GUID*, LPDIRECTDRAW*, IUnknown*);
+
+struct Library {
+    HMODULE module = nullptr;
+    CreateFn create = nullptr;
+};
+Library library;
+
+template <typename T, typename Com>
+DisplayResult Wrap(HRESULT r, Com* com, int version, T** out) {
+    if (FAILED(r) || !com) {
+        *out = nullptr;
+        return FAILED(r) ? r : DDERR_GENERIC;
+    }
+    T* wrapped = new (std::nothrow) T;
+    if (!wrapped) {
+        com->Release();
+        *out = nullptr;
+        return DDERR_OUTOFMEMORY;
+    }
+    wrapped->com = reinterpret_cast<IUnknown*>(com);
+    wrapped->version = version;
+    *out = wrapped;
+    return DD_OK;
+}
+
+DDSURFACEDESC ToSystem(const SurfaceDesc& desc) {
+    DDSURFACEDESC d{};
+    d.dwSize = sizeof d;
+    d.dwFlags = desc.flags;
+    d.dwWidth = desc.width;
+    d.dwHeight = desc.height;
+    d.lPitch = desc.pitchBytes;
+    d.dwBackBufferCount = desc.backBufferCount;
+    d.ddsCaps.dwCaps = desc.caps;
+    if (desc.flags & DDSD_PIXELFORMAT) {
+        d.ddpfPixelFormat.dwSize = sizeof d.ddpfPixelFormat;
+        d.ddpfPixelFormat.dwFlags = DDPF_RGB;
+        d.ddpfPixelFormat.dwRGBBitCount = desc.bitsPerPixel;
+        d.ddpfPixelFormat.dwRBitMask = desc.redMask;
+        d.ddpfPixelFormat.dwGBitMask = desc.greenMask;
+        d.ddpfPixelFormat.dwBBitMask = desc.blueMask;
+    }
+    return d;
+}
+
+void FromSystem(const DDSURFACEDESC& d, SurfaceDesc* out) {
+    out->flags = d.dwFlags;
+    out->width = d.dwWidth;
+    out->height = d.dwHeight;
+    out->pitchBytes = d.lPitch;
+    out->backBufferCount = d.dwBackBufferCount;
+    out->caps = d.ddsCaps.dwCaps;
+    out->pixels = d.lpSurface;
+    out->bitsPerPixel = d.ddpfPixelFormat.dwRGBBitCount;
+    out->redMask = d.ddpfPixelFormat.dwRBitMask;
+    out->greenMask = d.ddpfPixelFormat.dwGBitMask;
+    out->blueMask = d.ddpfPixelFormat.dwBBitMask;
+}
+
+RECT ToRect(const WinRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+struct EnumContext {
+    EnumModesCallback callback;
+    void* context;
+};
+
+HRESULT WINAPI OnMode(LPDDSURFACEDESC d, LPVOID param) {
+    const auto* e = static_cast<EnumContext*>(param);
+    DisplayMode mode;
+    mode.width = d->dwWidth;
+    mode.height = d->dwHeight;
+    mode.bitsPerPixel = d->ddpfPixelFormat.dwRGBBitCount;
+    mode.refreshHz = (d->dwFlags & DDSD_REFRESHRATE) ? d->dwRefreshRate : 0;
+    return e->callback(mode, e->context);
+}
+
+// The interface a copy between two surfaces needs: the destination's.
+IUnknown* SourceFor(const DisplaySurface* dest, const DisplaySurface* src, bool* queried) {
+    *queried = false;
+    if (!src || src->version == dest->version) return src ? src->com : nullptr;
+    const IID& iid = dest->version == 3 ? IID_IDirectDrawSurface3 : IID_IDirectDrawSurface;
+    void* other = nullptr;
+    if (FAILED(src->com->QueryInterface(iid, &other))) return nullptr;
+    *queried = true;
+    return static_cast<IUnknown*>(other);
+}
+
+}  // namespace
+
+bool LoadDisplayLibrary() {
+    if (library.module) return true;
+    library.module = LoadLibraryA("DDRAW.DLL");
+    if (!library.module) return false;
+    library.create = reinterpret_cast<CreateFn>(reinterpret_cast<void*>(GetProcAddress(library.module, "DirectDrawCreate")));
+    return true;
+}
+
+bool DisplayLibraryHasEntry() { return library.create != nullptr; }
+
+void FreeDisplayLibrary() {
+    if (library.module) FreeLibrary(library.module);
+    library = Library{};
+}
+
+bool DisplayLibraryLoaded() { return library.module != nullptr; }
+
+DisplayResult DirectDrawCreate(DisplayDevice** out) {
+    if (!out) return DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    if (!library.create && !(LoadDisplayLibrary() && library.create)) return DDERR_GENERIC;
+    IDirectDraw* dd = nullptr;
+    const HRESULT r = library.create(nullptr, &dd, nullptr);
+    return Wrap(r, dd, 1, out);
+}
+
+DisplayResult QueryDevice2(DisplayDevice* device, DisplayDevice** out) {
+    if (!device || !out) return DDERR_INVALIDPARAMS;
+    void* second = nullptr;
+    const HRESULT r = device->com->QueryInterface(IID_IDirectDraw2, &second);
+    return Wrap(r, static_cast<IUnknown*>(second), 2, out);
+}
+
+uint32_t ReleaseDevice(DisplayDevice* device) {
+    if (!device) return 0;
+    const ULONG left = device->com->Release();
+    delete device;
+    return left;
+}
+
+DisplayResult SetCooperativeLevel(DisplayDevice* device, Window window, uint32_t flags) {
+    if (!device) return DDERR_INVALIDPARAMS;
+    return device->First()->SetCooperativeLevel(ToHwnd(window), flags);
+}
+
+DisplayResult EnumDisplayModes(DisplayDevice* device, uint32_t flags, EnumModesCallback callback, void* context) {
+    if (!device || !callback) return DDERR_INVALIDPARAMS;
+    EnumContext e{callback, context};
+    return device->First()->EnumDisplayModes(flags, nullptr, &e, &OnMode);
+}
+
+DisplayResult SetDisplayMode(DisplayDevice* device, uint32_t width, uint32_t height, uint32_t bitsPerPixel,
+                             uint32_t refreshHz, uint32_t flags) {
+    if (!device) return DDERR_INVALIDPARAMS;
+    if (device->version == 2) return device->Second()->SetDisplayMode(width, height, bitsPerPixel, refreshHz, flags);
+    return device->First()->SetDisplayMode(width, height, bitsPerPixel);
+}
+
+DisplayResult RestoreDisplayMode(DisplayDevice* device) {
+    if (!device) return DDERR_INVALIDPARAMS;
+    return device->First()->RestoreDisplayMode();
+}
+
+DisplayResult CreateSurface(DisplayDevice* device, const SurfaceDesc& desc, DisplaySurface** out) {
+    if (!device || !out) return DDERR_INVALIDPARAMS;
+    DDSURFACEDESC d = ToSystem(desc);
+    IDirectDrawSurface* surface = nullptr;
+    const HRESULT r = device->First()->CreateSurface(&d, &surface, nullptr);
+    return Wrap(r, surface, 1, out);
+}
+
+DisplayResult QuerySurface3(DisplaySurface* surface, DisplaySurface** out) {
+    if (!surface || !out) return DDERR_INVALIDPARAMS;
+    void* third = nullptr;
+    const HRESULT r = surface->com->QueryInterface(IID_IDirectDrawSurface3, &third);
+    return Wrap(r, static_cast<IUnknown*>(third), 3, out);
+}
+
+uint32_t ReleaseSurface(DisplaySurface* surface) {
+    if (!surface) return 0;
+    const ULONG left = surface->com->Release();
+    delete surface;
+    return left;
+}
+
+DisplayResult GetSurfaceDesc(DisplaySurface* surface, SurfaceDesc* out) {
+    if (!surface || !out) return DDERR_INVALIDPARAMS;
+    DDSURFACEDESC d{};
+    d.dwSize = sizeof d;
+    const HRESULT r = surface->Common()->GetSurfaceDesc(&d);
+    if (SUCCEEDED(r)) FromSystem(d, out);
+    return r;
+}
+
+DisplayResult LockSurface(DisplaySurface* surface, const WinRect* rect, SurfaceDesc* desc, uint32_t flags) {
+    if (!surface || !desc) return DDERR_INVALIDPARAMS;
+    DDSURFACEDESC d{};
+    d.dwSize = sizeof d;
+    RECT area = rect ? ToRect(*rect) : RECT{};
+    const HRESULT r = surface->Common()->Lock(rect ? &area : nullptr, &d, flags, nullptr);
+    if (SUCCEEDED(r)) FromSystem(d, desc);
+    return r;
+}
+
+DisplayResult UnlockSurface(DisplaySurface* surface, const WinRect* /*rect*/) {
+    if (!surface) return DDERR_INVALIDPARAMS;
+    // The first interface takes the locked pointer, the third the rectangle;
+    // the whole surface is locked here, so null serves both.
+    return surface->Common()->Unlock(nullptr);
+}
+
+DisplayResult IsSurfaceLost(DisplaySurface* surface) {
+    if (!surface) return DDERR_INVALIDPARAMS;
+    return surface->Common()->IsLost();
+}
+
+DisplayResult RestoreSurface(DisplaySurface* surface) {
+    if (!surface) return DDERR_INVALIDPARAMS;
+    return surface->Common()->Restore();
+}
+
+DisplayResult Blt(DisplaySurface* dest, const WinRect* destRect, DisplaySurface* src, const WinRect* srcRect,
+                  uint32_t flags) {
+    if (!dest) return DDERR_INVALIDPARAMS;
+    bool queried = false;
+    IUnknown* source = SourceFor(dest, src, &queried);
+    if (src && !source) return DDERR_INVALIDOBJECT;
+    RECT d = destRect ? ToRect(*destRect) : RECT{};
+    RECT s = srcRect ? ToRect(*srcRect) : RECT{};
+    const HRESULT r = dest->Common()->Blt(destRect ? &d : nullptr, reinterpret_cast<IDirectDrawSurface*>(source),
+                                          srcRect ? &s : nullptr, flags, nullptr);
+    if (queried) source->Release();
+    return r;
+}
+
+DisplayResult BltFast(DisplaySurface* dest, int x, int y, DisplaySurface* src, const WinRect* srcRect, uint32_t flags) {
+    if (!dest || !src) return DDERR_INVALIDPARAMS;
+    bool queried = false;
+    IUnknown* source = SourceFor(dest, src, &queried);
+    if (!source) return DDERR_INVALIDOBJECT;
+    RECT s = srcRect ? ToRect(*srcRect) : RECT{};
+    const HRESULT r = dest->Common()->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y),
+                                              reinterpret_cast<IDirectDrawSurface*>(source), srcRect ? &s : nullptr,
+                                              flags);
+    if (queried) source->Release();
+    return r;
+}
+
+DisplayResult CreateClipper(DisplayDevice* device, uint32_t flags, DisplayClipper** out) {
+    if (!device || !out) return DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    IDirectDrawClipper* clipper = nullptr;
+    const HRESULT r = device->First()->CreateClipper(flags, &clipper, nullptr);
+    if (FAILED(r)) return r;
+    *out = new (std::nothrow) DisplayClipper{clipper};
+    if (!*out) {
+        clipper->Release();
+        return DDERR_OUTOFMEMORY;
+    }
+    return DD_OK;
+}
+
+DisplayResult SetClipperWindow(DisplayClipper* clipper, uint32_t flags, Window window) {
+    if (!clipper) return DDERR_INVALIDPARAMS;
+    return clipper->com->SetHWnd(flags, ToHwnd(window));
+}
+
+DisplayResult SetClipper(DisplaySurface* surface, DisplayClipper* clipper) {
+    if (!surface) return DDERR_INVALIDPARAMS;
+    return surface->Common()->SetClipper(clipper ? clipper->com : nullptr);
+}
+
+uint32_t ReleaseClipper(DisplayClipper* clipper) {
+    if (!clipper) return 0;
+    const ULONG left = clipper->com->Release();
+    delete clipper;
+    return left;
+}
+
+}  // namespace zyn::plat

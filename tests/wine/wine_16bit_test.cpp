@@ -1,0 +1,36 @@
+// The Windows build under Wine on an X screen of 640 x 480 at 16 bits, where
+// the display lists no deeper modes: full screen degrades to 16 bits and
+// shows the game's colours. Skipped without Xvfb, xdotool, ImageMagick or Wine.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/wine/wine_session.h"
+
+namespace {
+
+using namespace zyn::test;
+
+::testing::Environment* const xserver = ::testing::AddGlobalTestEnvironment(new XServer({}, "640x480x16"));
+::testing::Environment* const prefix = ::testing::AddGlobalTestEnvironment(new WinePrefix);
+
+TEST(Wine16, FullScreenDegradesTo16BitsAndShowsTheFrame) {
+    if (!XServer::Up() || !WinePrefix::Up()) GTEST_SKIP() << "no Xvfb, xdotool, ImageMagick or Wine";
+    WineGameFolder game(WindowsBuild() / "tests/wine_game/prog.dll");
+    auto host = RunWineHost(game, "", "WINE_GAME_WINDOWED=0 WINE_GAME_SIZE=640x480x32");
+    ASSERT_TRUE(host->WaitFor("game: init 640x480x16", 60000)) << host->Dump();
+    for (const char* line : {"=> degrading to 24-bits.", "=> degrading to 16-bits.", "Selected mode 640x480x16@0"}) {
+        EXPECT_TRUE(host->WaitFor(line, 0)) << line << "\n" << host->Dump();
+    }
+    // Red, green, blue and white are exact in 5-6-5.
+    EXPECT_EQ(AwaitScreenPixel(160, 120, "255,0,0"), "255,0,0") << host->Dump();
+    EXPECT_EQ(AwaitScreenPixel(480, 120, "0,255,0"), "0,255,0") << host->Dump();
+    EXPECT_EQ(AwaitScreenPixel(160, 360, "0,0,255"), "0,0,255") << host->Dump();
+    EXPECT_EQ(AwaitScreenPixel(639, 479, "255,255,255"), "255,255,255") << host->Dump();
+    X11Run("xdotool keydown q");
+    EXPECT_TRUE(host->WaitFor("game: Q pressed, quitting", 60000)) << host->Dump();
+    X11Run("xdotool keyup q");
+    EXPECT_EQ(host->Wait(60000), 0) << host->Dump();
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// The Windows build of the host under Wine, on an X server of 24 bits: the
+// start-up and shutdown lines, the ends of a run and their exit codes, a
+// window showing the game's frame, keys and a click reaching the game, full
+// screen in a virtual desktop of 640 x 480, and the missing plug-in's box.
+// Skipped without Xvfb, xdotool, ImageMagick or Wine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/wine/wine_session.h"
+
+namespace {
+
+using namespace zyn::test;
+
+::testing::Environment* const xserver = ::testing::AddGlobalTestEnvironment(new XServer({"-ardelay", "60000"}));
+::testing::Environment* const prefix = ::testing::AddGlobalTestEnvironment(new WinePrefix);
+
+constexpr const char* kRed = "255,0,0";
+constexpr const char* kGreen = "0,255,0";
+constexpr const char* kBlue = "0,0,255";
+constexpr const char* kWhite = "255,255,255";
+
+// Generous bounds: a loaded machine may take long, and nothing is timed.
+constexpr int kStartMs = 60000;
+constexpr int kEndMs = 60000;
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class Wine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!XServer::Up() || !WinePrefix::Up()) GTEST_SKIP() << "no Xvfb, xdotool, ImageMagick or Wine";
+    }
+    WineGameFolder game_{WindowsBuild() / "tests/wine_game/prog.dll"};
+
+    // The game paints red, green, blue and white quadrants of w x h pixels
+    // whose top left is at (x, y) on the screen.
+    void ExpectQuadrants(int x, int y, int w, int h, ChildProcess& host) {
+        const struct {
+            int x, y;
+            const char* colour;
+        } samples[] = {{w / 4, h / 4, kRed},
+                       {3 * w / 4, h / 4, kGreen},
+                       {w / 4, 3 * h / 4, kBlue},
+                       {3 * w / 4, 3 * h / 4, kWhite},
+                       {0, 0, kRed},
+                       {w - 1, h - 1, kWhite}};
+        for (const auto& s : samples) {
+            EXPECT_EQ(AwaitScreenPixel(x + s.x, y + s.y, s.colour), s.colour) << "at " << s.x << "," << s.y << "\n"
+                                                                              << host.Dump();
+        }
+    }
+
+    // Presses a key and holds it until the game says it saw it: a press and
+    // release taken in one pass of the message loop leave no state word.
+    void Key(const char* key, const std::string& seen, ChildProcess& host) {
+        X11Run(std::string("xdotool keydown ") + key);
+        EXPECT_TRUE(host.WaitFor(seen, kStartMs)) << key << "\n" << host.Dump();
+        X11Run(std::string("xdotool keyup ") + key);
+    }
+};
+
+TEST_F(Wine, StartUpAndShutdownLogEveryStepInOrder) {
+    auto host = RunWineHost(game_, "", "WINE_GAME_QUIT_AFTER=5");
+    ASSERT_EQ(host->Wait(kEndMs), 0) << host->Dump();
+    const std::vector<std::string> want = {
+        "INIT ZYNOR (BUILD 0053)",
+        "-----------------------",
+        "> Prog lib: 'prog.dll'",
+        "<= [OK] ProgImp Library Loaded ok.",
+        "=> Config 00",
+        "=> Core init",
+        "> cache root 347788 bytes",
+        "> video parms: 320x240x32 windowed",
+        "> audio parms: 44100Hz stereo output with 8 channels",
+        "> video & core init",
+        "> blitters: scalar",
+        "> [OK] DirectX5+ is installed.",
+        "..caching bitmap 'ZYN_FRAME_BUFFER' failed: bad or unfound file",
+        "> audio init",
+        "SOMX_InitAudio ()",
+        "SOMX_ShutdownAudio ()",
+        // The system's answer without any sound driver (not DSERR_NODRIVER).
+        "SOMX DirectSound error: 'DirectSoundCreate: Invalid parameter'",
+        "-Sound Init Error: audio not enabled.",
+        "=> Prog init",
+        "> prog version 1.00",
+        "game: init 320x240x32",
+        "game: quitting after 5 frames",
+        "game: shutdown after 5 frames",
+        "-Bitmap Cache flush",
+        "-Sound Cache flush",
+        "-Shutdown Sound",
+        "-Bitmap HW Cache flush",
+        "-Shutdown Graphics",
+        "-Shutdown Core",
+    };
+    EXPECT_EQ(host->Lines(), want);
+}
+
+// How a run ends and the exit code it ends with.
+struct Ending {
+    const char* name;
+    const char* options;
+    const char* env;
+    int exitCode;
+    const char* lastGameLine;
+};
+class WineEnding : public Wine, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(WineEnding, ShutsDownInOrderWithItsExitCode) {
+    const Ending& e = GetParam();
+    auto host = RunWineHost(game_, e.options, e.env);
+    EXPECT_EQ(host->Wait(kEndMs), e.exitCode) << host->Dump();
+    const std::vector<std::string> lines = host->Lines();
+    EXPECT_TRUE(Has(lines, e.lastGameLine)) << host->Dump();
+    EXPECT_FALSE(lines.empty() || lines.back() != "-Shutdown Core") << host->Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WineEnding,
+    ::testing::Values(
+        // The game posts the system's quit message itself: its code is the process's.
+        Ending{"QuitMessage", "", "WINE_GAME_QUIT_AFTER=10 WINE_GAME_EXIT_CODE=7", 7, "game: shutdown after 10 frames"},
+        // The frame limit closes the window as a user would.
+        Ending{"FrameLimit", "--frames 12", "", 0, "game: shutdown after 12 frames"},
+        Ending{"FrameLimitFromEnvironment", "", "ZYNOR_FRAMES=9", 0, "game: shutdown after 9 frames"}),
+    [](const ::testing::TestParamInfo<Ending>& p) { return std::string(p.param.name); });
+
+TEST_F(Wine, WindowShowsTheFrameAndTakesKeysAndAClick) {
+    auto host = RunWineHost(game_, "");
+    ASSERT_TRUE(host->WaitFor("game: init 320x240x32", kStartMs)) << host->Dump();
+    const WindowBox box = FindWindow("^Wine test game$");
+    ASSERT_FALSE(box.id.empty()) << host->Dump();
+    // Wine draws the frame itself: equal borders, the caption above.
+    const int border = (box.width - 320) / 2;
+    const int x = box.x + border;
+    const int y = box.y + box.height - 240 - border;
+    ExpectQuadrants(x, y, 320, 240, *host);
+
+    Key("a", "game: A pressed, state 0x3", *host);
+    EXPECT_TRUE(host->WaitFor("game: char 97", kStartMs)) << host->Dump();
+    Key("space", "game: SPACE pressed, state 0x3", *host);
+    EXPECT_TRUE(host->WaitFor("game: char 32", kStartMs)) << host->Dump();
+    // The button is held until the game has seen it down.
+    X11Run("xdotool mousemove " + std::to_string(x + 80) + " " + std::to_string(y + 60) + " mousedown 1");
+    EXPECT_TRUE(host->WaitFor("game: mouse down 510 at 80,60", kStartMs)) << host->Dump();
+    EXPECT_TRUE(host->WaitFor("game: left button pressed, state 0x3", kStartMs)) << host->Dump();
+    X11Run("xdotool mouseup 1");
+    Key("q", "game: Q pressed, quitting", *host);
+    EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
+}
+
+TEST_F(Wine, FullScreen32BitsInAVirtualDesktop) {
+    auto host = RunWineHost(game_, "", "WINE_GAME_WINDOWED=0 WINE_GAME_SIZE=640x480x32", "explorer /desktop=zynor32,640x480");
+    ASSERT_TRUE(host->WaitFor("game: init 640x480x32", kStartMs)) << host->Dump();
+    EXPECT_TRUE(host->WaitFor("Selected mode 640x480x32@0", 0)) << host->Dump();
+    const WindowBox desktop = FindWindow("^zynor32 - Wine desktop$");
+    ASSERT_FALSE(desktop.id.empty()) << host->Dump();
+    EXPECT_EQ(desktop.width, 640);
+    EXPECT_EQ(desktop.height, 480);
+    ExpectQuadrants(desktop.x, desktop.y, 640, 480, *host);
+    Key("q", "game: Q pressed, quitting", *host);
+    EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
+}
+
+TEST_F(Wine, MissingPluginIsLoggedAndShownInTheSystemsBox) {
+    WineGameFolder bare(WindowsBuild() / "tests/wine_game/prog.dll", false);
+    auto host = RunWineHost(bare, "");
+    ASSERT_TRUE(host->WaitFor("<= Missing file: 'image_tool.dll'.", kStartMs)) << host->Dump();
+    const WindowBox box = FindWindow("^zynor is upset$");
+    ASSERT_FALSE(box.id.empty()) << host->Dump();
+    EXPECT_EQ(host->Wait(0), -1) << "the box waits for its OK";
+    X11Run("xdotool key --window " + box.id + " Return");
+    EXPECT_EQ(host->Wait(kEndMs), 1) << host->Dump();
+}
+
+// The sound driver on the system's DirectSound, on ALSA's null device: the
+// ring plays, its play cursor moves and the write cursor runs ahead of it;
+// the host then starts its audio. Without any driver the system answers
+// DirectSoundCreate with an invalid parameter and the host runs silent.
+TEST_F(Wine, SoundPlaysOnANullDeviceAndIsOffWithoutOne) {
+    const std::filesystem::path tests = WindowsBuild() / "tests";
+    const std::string home = "HOME='" + WinePrefix::Home() + "'";
+    ASSERT_TRUE(WinePrefix::Import(WinePrefix::AlsaAudio()));
+    {
+        auto probe = RunWine(tests, "sound_probe.exe", home);
+        EXPECT_EQ(probe->Wait(kEndMs), 0) << probe->Dump();
+        const std::vector<std::string> lines = probe->Lines();
+        for (const char* line : {"probe: DirectSoundCreate 0x00000000", "probe: locked 176400 bytes",
+                                 "probe: stopped at 0", "probe: status 0x5", "probe: play cursor advanced yes",
+                                 "probe: write cursor ahead yes", "probe: stopped status 0x0", "probe: done"}) {
+            EXPECT_TRUE(Has(lines, line)) << line << "\n" << probe->Dump();
+        }
+        auto host = RunWineHost(game_, "", home + " WINE_GAME_QUIT_AFTER=5");
+        EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
+        EXPECT_TRUE(Has(host->Lines(), "-Initialized 44100Hz DirectSound 16-bit stereo output with 8 channels."))
+            << host->Dump();
+    }
+    ASSERT_TRUE(WinePrefix::Import(WinePrefix::NoAudio()));
+    auto probe = RunWine(tests, "sound_probe.exe");
+    EXPECT_EQ(probe->Wait(kEndMs), 0) << probe->Dump();
+    EXPECT_TRUE(Has(probe->Lines(), "probe: DirectSoundCreate 0x80070057")) << probe->Dump();
+}
+
+}  // namespace
