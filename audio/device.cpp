@@ -28,17 +28,11 @@ plat::WaveFormat PcmFormat(int32_t channels, int32_t rate) {
 }
 
 // Counts the records cannot hold (below 4 the stereo records would start
-// before record 0, above 64 past the table) are brought into range.
-int32_t ValidChannelCount(int32_t count) {
-    const int32_t valid = std::clamp(count, kMinChannelCount, kMixerChannels);
-    if (valid != count) MixerLog("SOMX channel count %d outside 4..64, using %d\n", count, valid);
-    return valid;
-}
-
-// The ring holds 4 x rate bytes, which must stay a sane size.
-int32_t ValidRate(int32_t rate) {
-    const int32_t valid = std::clamp<int32_t>(rate, plat::DSBFREQUENCY_MIN, plat::DSBFREQUENCY_MAX);
-    if (valid != rate) MixerLog("SOMX output rate %d outside 100..100000 Hz, using %d\n", rate, valid);
+// before record 0, above 64 past the table) and rates whose ring of 4 x rate
+// bytes the driver cannot make are brought into range, with one line.
+int32_t Clamped(const char* what, int32_t value, int32_t low, int32_t high, const char* unit) {
+    const int32_t valid = std::clamp(value, low, high);
+    if (valid != value) MixerLog("SOMX %s %d outside %d..%d%s, using %d\n", what, value, low, high, unit, valid);
     return valid;
 }
 
@@ -114,17 +108,16 @@ plat::SoundBuffer* CreateChannelBuffer(int32_t channelCount) {
 
 bool SOMX_InitAudio(int32_t rate, int32_t channelCount, int32_t noFeedingThread) {
     MixerState& mixer = Mixer();
-    mixer.outputRate = rate;
-    mixer.channelCount = channelCount;
+    MixerLog("SOMX_InitAudio ()\n");
+    mixer.outputRate = Clamped("output rate", rate, static_cast<int32_t>(plat::DSBFREQUENCY_MIN),
+                               static_cast<int32_t>(plat::DSBFREQUENCY_MAX), " Hz");
+    mixer.channelCount = Clamped("channel count", channelCount, kMinChannelCount, kMixerChannels, "");
     mixer.noFeedingThread = noFeedingThread;
     mixer.masterVolume = 1.0f;
     mixer.outputChannels = 2;
     mixer.outputBits = 16;
     mixer.playingCount = 0;
     mixer.active = false;
-    MixerLog("SOMX_InitAudio ()\n");
-    mixer.outputRate = ValidRate(rate);
-    mixer.channelCount = ValidChannelCount(channelCount);
     mixer.ringBytes = 4 * mixer.outputRate;
 
     SOMX_ShutdownAudio();

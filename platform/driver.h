@@ -42,7 +42,6 @@ public:
     virtual void CloseWindow(WindowObject& window) = 0;
     virtual void WindowChanged(WindowObject& /*window*/, uint32_t /*changes*/) {}
     virtual void ShowCursorShape(Cursor /*cursor*/) {}   // null hides
-    virtual void ReleaseCursor(CursorObject& /*cursor*/) {}  // before a made cursor goes
     virtual void WarpCursor(int /*screenX*/, int /*screenY*/) {}
     // Display: the screen switched to a mode (exclusive full screen over
     // window) and back; false when the mode cannot be shown.
@@ -55,9 +54,11 @@ public:
         return false;
     }
     // Sound: the device's output at rate Hz, 16-bit stereo, opened when a
-    // sound device is made and again when its format changes the rate.
-    // Pulled: the backend's audio thread calls MixSoundOutput from now until
-    // CloseSoundOutput returns. Clock: the time passing consumes it.
+    // sound device is made and again when its format changes the rate (the
+    // open output is then replaced: an audio thread of the old one has
+    // stopped before this returns). Pulled: the backend's audio thread calls
+    // MixSoundOutput from now until CloseSoundOutput returns. Clock: the
+    // time passing consumes it.
     virtual SoundOutput OpenSoundOutput(uint32_t /*rate*/) { return SoundOutput::Clock; }
     virtual void CloseSoundOutput() {}
     // Clock output: the frames consumed, in order (16-bit stereo). Called on

@@ -16,7 +16,11 @@ namespace {
 
 template <uint32_t kChannels>
 void MixFrames(const VoiceRun& run, int32_t* acc, uint32_t first, uint32_t frames) {
-    const uint32_t scale = WeightScale(run.outputRate);
+    const VoiceSteps& steps = *run.steps;
+    const uint32_t scale = steps.weightScale;
+    const uint32_t rate = steps.outputRate;
+    const uint32_t stepFrames = steps.stepFrames;
+    const uint32_t stepPhase = steps.stepPhase;
     uint32_t frame = run.frame;
     uint32_t phase = run.phase;
     for (uint32_t j = first; j < first + frames; ++j) {
@@ -27,10 +31,10 @@ void MixFrames(const VoiceRun& run, int32_t* acc, uint32_t first, uint32_t frame
         const int32_t right = kChannels == 2 ? Interpolate(s[1], s[kChannels + 1], w) : left;
         acc[AccLeft(j)] += Scale(left, run.gainLeft);
         acc[AccRight(j)] += Scale(right, run.gainRight);
-        frame += run.stepFrames;
-        phase += run.stepPhase;
-        if (phase >= run.outputRate) {
-            phase -= run.outputRate;
+        frame += stepFrames;
+        phase += stepPhase;
+        if (phase >= rate) {
+            phase -= rate;
             ++frame;
         }
     }
@@ -46,11 +50,31 @@ void MixVoiceScalar(const VoiceRun& run, int32_t* acc, uint32_t first, uint32_t 
     }
 }
 
+void ComputeVoiceSteps(uint32_t frequency, uint32_t outputRate, VoiceSteps* out) {
+    VoiceSteps& s = *out;
+    s.frequency = frequency;
+    s.outputRate = outputRate;
+    s.stepFrames = frequency / outputRate;
+    s.stepPhase = frequency % outputRate;
+    s.weightScale = WeightScale(outputRate);
+    for (uint32_t k = 0; k < 8; ++k) {
+        const uint64_t total = static_cast<uint64_t>(k) * frequency;
+        s.laneFrames[k] = static_cast<uint32_t>(total / outputRate);
+        s.lanePhase[k] = static_cast<uint32_t>(total % outputRate);
+    }
+    s.fourFrames = static_cast<uint32_t>(4ull * frequency / outputRate);
+    s.fourPhase = static_cast<uint32_t>(4ull * frequency % outputRate);
+    s.eightFrames = static_cast<uint32_t>(8ull * frequency / outputRate);
+    s.eightPhase = static_cast<uint32_t>(8ull * frequency % outputRate);
+}
+
 VoiceRun AdvanceRun(const VoiceRun& run, uint32_t frames) {
+    const VoiceSteps& steps = *run.steps;
     VoiceRun next = run;
-    const uint64_t total = run.phase + static_cast<uint64_t>(frames) * run.stepPhase;
-    next.frame = static_cast<uint32_t>(run.frame + static_cast<uint64_t>(frames) * run.stepFrames + total / run.outputRate);
-    next.phase = static_cast<uint32_t>(total % run.outputRate);
+    const uint64_t total = run.phase + static_cast<uint64_t>(frames) * steps.stepPhase;
+    next.frame = static_cast<uint32_t>(run.frame + static_cast<uint64_t>(frames) * steps.stepFrames +
+                                       total / steps.outputRate);
+    next.phase = static_cast<uint32_t>(total % steps.outputRate);
     return next;
 }
 

@@ -10,6 +10,23 @@
 
 namespace zyn::plat {
 
+// What a frequency and an output rate make of the stepping, worked out once
+// while the two stay the same (the mix keeps one per buffer).
+struct VoiceSteps {
+    uint32_t frequency = 0;
+    uint32_t outputRate = 0;
+    uint32_t stepFrames = 0;           // frequency / outputRate
+    uint32_t stepPhase = 0;            // frequency % outputRate
+    uint32_t weightScale = 0;          // WeightScale(outputRate)
+    // Output frame k's position after output frame 0's, for a phase of 0:
+    // floor(k x frequency / outputRate) frames and (k x frequency) % outputRate.
+    uint32_t laneFrames[8] = {};
+    uint32_t lanePhase[8] = {};
+    uint32_t fourFrames = 0, fourPhase = 0;    // four output frames' step
+    uint32_t eightFrames = 0, eightPhase = 0;  // eight output frames' step
+};
+void ComputeVoiceSteps(uint32_t frequency, uint32_t outputRate, VoiceSteps* out);
+
 // One stretch of a voice that does not pass the ring's end. Source frame of
 // output frame j: frame + floor((phase + j x frequency) / outputRate); the
 // phase never loses a bit, so a voice does not drift however long it plays.
@@ -18,9 +35,7 @@ struct VoiceRun {
     uint32_t channels = 1;             // 1 or 2
     uint32_t frame = 0;
     uint32_t phase = 0;                // < outputRate
-    uint32_t stepFrames = 0;           // frequency / outputRate
-    uint32_t stepPhase = 0;            // frequency % outputRate
-    uint32_t outputRate = 44100;
+    const VoiceSteps* steps = nullptr;
     int32_t gainLeft = 65536;          // 1/65536ths, 0..65536
     int32_t gainRight = 65536;
 };

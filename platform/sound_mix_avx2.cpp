@@ -1,9 +1,12 @@
 // platform/sound_mix_avx2.cpp - the voice kernel eight output frames at a
 // time with AVX2. Compiled with -mavx2 and reached only when the processor
 // has it, so nothing here is shared inline code: the tail goes to the
-// scalar kernel in its own file. A 32-bit gather at a mono frame reads the
-// frame and the next one at once, which is the pair interpolation wants;
-// positions step eight frames at a time exactly as the scalar loop does.
+// scalar kernel in its own file. Positions step eight frames at a time
+// exactly as the scalar loop does. A mono voice up to twice the output rate
+// (nearly every one) reads its eight sample pairs with two 32-byte loads and
+// a shuffle; faster ones and stereo ones gather them (slow on this
+// machine's processor: 180-300x real time for the benchmark's 64 voices,
+// against 450-540x with the loads).
 #include <immintrin.h>
 
 #include "platform/sound_mix.h"
@@ -19,29 +22,30 @@ constexpr uint64_t kNearFrames = 14;
 
 // The eight output frames' positions, as the scalar loop would have them.
 struct Lanes {
-    V frame, phase, product;  // product = phase x scale, exact: it never passes 2^32
+    V frame, phase;
 };
 
 struct Steps {
-    V frames, phase, product, rate, rateProduct, rateMinus1;
+    V frames, phase, rate, rateMinus1, scale;
 };
 
 inline void Advance(Lanes& l, const Steps& s) {
     l.frame = _mm256_add_epi32(l.frame, s.frames);
     l.phase = _mm256_add_epi32(l.phase, s.phase);
-    l.product = _mm256_add_epi32(l.product, s.product);
     // Phases stay below 2^31, so the signed compare is the unsigned one.
     const V wrap = _mm256_cmpgt_epi32(l.phase, s.rateMinus1);
     l.phase = _mm256_sub_epi32(l.phase, _mm256_and_si256(wrap, s.rate));
-    l.product = _mm256_sub_epi32(l.product, _mm256_and_si256(wrap, s.rateProduct));
     l.frame = _mm256_sub_epi32(l.frame, wrap);
 }
+
+// phase x scale: below 2^32 for every phase below the rate.
+inline V Product(const Lanes& l, const Steps& s) { return _mm256_mullo_epi32(l.phase, s.scale); }
 
 // (-w, w) in each 32-bit lane: madd with (s0, s1) gives (s1 - s0) x w.
 inline V WeightPairs(V product) {
     const V w = _mm256_srli_epi32(product, 17);
-    return _mm256_or_si256(_mm256_slli_epi32(w, 16), _mm256_and_si256(_mm256_sub_epi32(_mm256_setzero_si256(), w),
-                                                                       _mm256_set1_epi32(0xFFFF)));
+    // Low halves from -w, high halves from w << 16.
+    return _mm256_blend_epi16(_mm256_sub_epi32(_mm256_setzero_si256(), w), _mm256_slli_epi32(w, 16), 0xAA);
 }
 
 // s0 + ((s1 - s0) x w >> 15) for pairs (s0 low, s1 high).
@@ -73,38 +77,30 @@ void MixVoiceAvx2(const VoiceRun& whole, int32_t* acc, uint32_t first, uint32_t 
         if (frames) MixVoiceScalar(run, acc, first, frames);
         return;
     }
-    const uint32_t rate = run.outputRate;
-    const uint32_t scale = 0xFFFFFFFFu / rate;
-    // The first eight positions, stepped one by one.
-    alignas(32) uint32_t f0[8], p0[8], q0[8];
-    VoiceRun lane = run;
-    for (int k = 0; k < 8; ++k) {
-        f0[k] = lane.frame;
-        p0[k] = lane.phase;
-        q0[k] = lane.phase * scale;
-        lane.frame += run.stepFrames;
-        lane.phase += run.stepPhase;
-        if (lane.phase >= rate) {
-            lane.phase -= rate;
-            ++lane.frame;
-        }
-    }
-    const uint64_t eight = 8ull * (static_cast<uint64_t>(run.stepFrames) * rate + run.stepPhase);
+    const VoiceSteps& steps = *run.steps;
+    const uint32_t rate = steps.outputRate;
+    const uint32_t scale = steps.weightScale;
     Steps s;
-    s.frames = _mm256_set1_epi32(static_cast<int32_t>(eight / rate));
-    s.phase = _mm256_set1_epi32(static_cast<int32_t>(eight % rate));
-    s.product = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(eight % rate) * scale));
+    s.frames = _mm256_set1_epi32(static_cast<int32_t>(steps.eightFrames));
+    s.phase = _mm256_set1_epi32(static_cast<int32_t>(steps.eightPhase));
     s.rate = _mm256_set1_epi32(static_cast<int32_t>(rate));
-    s.rateProduct = _mm256_set1_epi32(static_cast<int32_t>(rate * scale));
+    s.scale = _mm256_set1_epi32(static_cast<int32_t>(scale));
     s.rateMinus1 = _mm256_set1_epi32(static_cast<int32_t>(rate - 1));
-    Lanes l{_mm256_load_si256(reinterpret_cast<const V*>(f0)), _mm256_load_si256(reinterpret_cast<const V*>(p0)),
-            _mm256_load_si256(reinterpret_cast<const V*>(q0))};
+    // The first eight positions: the run's, plus each lane's step from it.
+    Lanes l;
+    l.phase = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(run.phase)),
+                               _mm256_loadu_si256(reinterpret_cast<const V*>(steps.lanePhase)));
+    l.frame = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(run.frame)),
+                               _mm256_loadu_si256(reinterpret_cast<const V*>(steps.laneFrames)));
+    const V wrap = _mm256_cmpgt_epi32(l.phase, s.rateMinus1);
+    l.phase = _mm256_sub_epi32(l.phase, _mm256_and_si256(wrap, s.rate));
+    l.frame = _mm256_sub_epi32(l.frame, wrap);
     const V gainLeft = _mm256_set1_epi32(run.gainLeft);
     const V gainRight = _mm256_set1_epi32(run.gainRight);
     const int* base = reinterpret_cast<const int*>(run.samples);
     int32_t* block = acc + 2 * first;
     int32_t* const end = block + 2 * kAccBlockFrames * blocks;
-    if (run.channels == 1 && eight / rate <= kNearFrames) {
+    if (run.channels == 1 && steps.eightFrames <= kNearFrames) {
         // Eight frames of a voice up to twice the output rate lie within 16
         // samples of the first: two loads and a shuffle instead of a gather.
         for (; block < end; block += 2 * kAccBlockFrames) {
@@ -119,14 +115,14 @@ void MixVoiceAvx2(const VoiceRun& whole, int32_t* acc, uint32_t first, uint32_t 
             const V pairs = _mm256_castps_si256(
                 _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
                                  _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half)), oddLanes));
-            const V i = Interpolated(pairs, WeightPairs(l.product));
+            const V i = Interpolated(pairs, WeightPairs(Product(l, s)));
             Accumulate(block, _mm256_srai_epi32(_mm256_mullo_epi32(i, gainLeft), 16),
                        _mm256_srai_epi32(_mm256_mullo_epi32(i, gainRight), 16));
             Advance(l, s);
         }
     } else if (run.channels == 1) {
         for (; block < end; block += 2 * kAccBlockFrames) {
-            const V i = Interpolated(_mm256_i32gather_epi32(base, l.frame, 2), WeightPairs(l.product));
+            const V i = Interpolated(_mm256_i32gather_epi32(base, l.frame, 2), WeightPairs(Product(l, s)));
             Accumulate(block, _mm256_srai_epi32(_mm256_mullo_epi32(i, gainLeft), 16),
                        _mm256_srai_epi32(_mm256_mullo_epi32(i, gainRight), 16));
             Advance(l, s);
@@ -139,7 +135,7 @@ void MixVoiceAvx2(const VoiceRun& whole, int32_t* acc, uint32_t first, uint32_t 
             const V b = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, _mm256_set1_epi32(2)), 2);  // L1 R1
             const V lefts = _mm256_or_si256(_mm256_and_si256(a, low), _mm256_slli_epi32(b, 16));
             const V rights = _mm256_or_si256(_mm256_srli_epi32(a, 16), _mm256_andnot_si256(low, b));
-            const V w = WeightPairs(l.product);
+            const V w = WeightPairs(Product(l, s));
             Accumulate(block, _mm256_srai_epi32(_mm256_mullo_epi32(Interpolated(lefts, w), gainLeft), 16),
                        _mm256_srai_epi32(_mm256_mullo_epi32(Interpolated(rights, w), gainRight), 16));
             Advance(l, s);

@@ -64,23 +64,25 @@ void MixVoiceSse2(const VoiceRun& whole, int32_t* acc, uint32_t first, uint32_t 
         if (frames) MixVoiceScalar(run, acc, first, frames);
         return;
     }
-    const uint32_t rate = run.outputRate;
-    const uint32_t scale = 0xFFFFFFFFu / rate;
+    const VoiceSteps& steps = *run.steps;
+    const uint32_t rate = steps.outputRate;
+    const uint32_t scale = steps.weightScale;
     const uint32_t ch = run.channels;
     // Four positions step together, four output frames at a time; the
     // phase's product with the scale is kept beside the phase.
     alignas(16) uint32_t frame[4], phase[4], product[4];
-    VoiceRun lane = run;
     for (int k = 0; k < 4; ++k) {
-        frame[k] = lane.frame;
-        phase[k] = lane.phase;
-        product[k] = lane.phase * scale;
-        lane = AdvanceRun(lane, 1);
+        phase[k] = run.phase + steps.lanePhase[k];
+        frame[k] = run.frame + steps.laneFrames[k];
+        if (phase[k] >= rate) {
+            phase[k] -= rate;
+            ++frame[k];
+        }
+        product[k] = phase[k] * scale;
     }
-    const uint64_t four = 4ull * (static_cast<uint64_t>(run.stepFrames) * rate + run.stepPhase);
-    const V stepFrames = _mm_set1_epi32(static_cast<int32_t>(four / rate));
-    const V stepPhase = _mm_set1_epi32(static_cast<int32_t>(four % rate));
-    const V stepProduct = _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(four % rate) * scale));
+    const V stepFrames = _mm_set1_epi32(static_cast<int32_t>(steps.fourFrames));
+    const V stepPhase = _mm_set1_epi32(static_cast<int32_t>(steps.fourPhase));
+    const V stepProduct = _mm_set1_epi32(static_cast<int32_t>(steps.fourPhase * scale));
     const V rateV = _mm_set1_epi32(static_cast<int32_t>(rate));
     const V rateProduct = _mm_set1_epi32(static_cast<int32_t>(rate * scale));
     const V rateMinus1 = _mm_set1_epi32(static_cast<int32_t>(rate - 1));

@@ -56,15 +56,15 @@ void MixVoice(SoundBuffer& b, int32_t* acc, uint32_t n, uint32_t rate, MixVoiceF
     const uint32_t freq = b.frequency.load(std::memory_order_relaxed);
     const bool loop = b.looping.load(std::memory_order_relaxed);
     UpdateGains(b);
+    if (b.steps.frequency != freq || b.steps.outputRate != rate) ComputeVoiceSteps(freq, rate, &b.steps);
     VoiceRun run;
     run.samples = b.samples.get();
     run.channels = b.format.channels;
-    run.frame = static_cast<uint32_t>(start >> 32) % b.frames;
+    run.frame = static_cast<uint32_t>(start >> 32);
+    if (run.frame >= b.frames) run.frame %= b.frames;
     run.phase = static_cast<uint32_t>(start);
     if (run.phase >= rate) run.phase = 0;
-    run.stepFrames = freq / rate;
-    run.stepPhase = freq % rate;
-    run.outputRate = rate;
+    run.steps = &b.steps;
     run.gainLeft = b.gainLeft;
     run.gainRight = b.gainRight;
     const bool audible = run.gainLeft != 0 || run.gainRight != 0;
@@ -87,7 +87,7 @@ void MixVoice(SoundBuffer& b, int32_t* acc, uint32_t n, uint32_t rate, MixVoiceF
             run.phase = 0;
             break;
         }
-        run.frame = static_cast<uint32_t>(frame % b.frames);
+        run.frame = static_cast<uint32_t>(frame < b.frames ? frame : frame % b.frames);
     }
     uint64_t expected = start;
     if (b.position.compare_exchange_strong(expected, Pack(run.frame, run.phase), std::memory_order_acq_rel) && ended) {
@@ -110,8 +110,11 @@ void MixChunk(int16_t* out, uint32_t n) {
 }  // namespace
 
 uint32_t MixChunkFrames(uint32_t outputRate) {
-    // Whole blocks of the accumulator, so that vector kernels have no tails.
-    return std::clamp<uint32_t>(outputRate / 200 / kAccBlockFrames * kAccBlockFrames, kAccBlockFrames,
+    // 10 ms: each voice's setup then costs a tenth of its mixing (at 5 ms it
+    // was a fifth), and controls still take effect well within a pull of
+    // the audio device. Whole blocks of the accumulator, so that vector
+    // kernels have no tails.
+    return std::clamp<uint32_t>(outputRate / 100 / kAccBlockFrames * kAccBlockFrames, kAccBlockFrames,
                                 kMaxMixChunkFrames);
 }
 
@@ -176,7 +179,12 @@ void DropOutputBackend() {
 bool ChangeOutputRate(uint32_t rate) {
     const uint32_t old = SoundOutputRate();
     if (rate == old) return true;
-    CloseOutput();
+    {
+        // No clock consumption while the backend replaces its output.
+        std::lock_guard<std::mutex> hold(output.clockLock);
+        output.heard = nullptr;
+        output.kind = SoundOutput::None;
+    }
     const bool opened = OpenOutput(rate) != SoundOutput::None;
     if (!opened) OpenOutput(old);
     // Phases count in output frames: they restart at the new rate.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/sound.h"
+#include "platform/sound_mix.h"
 
 namespace zyn::plat {
 
@@ -42,7 +43,7 @@ enum class SoundOutput {
 };
 
 // Output frames the device mixes at a time; the write cursor leads the play
-// cursor by one such chunk (5 ms of output) at the buffer's frequency, plus
+// cursor by one such chunk (10 ms of output) at the buffer's frequency, plus
 // the frames the kernels read ahead (kReadAheadFrames).
 uint32_t MixChunkFrames(uint32_t outputRate);
 constexpr uint32_t kMaxMixChunkFrames = 1024;
@@ -103,7 +104,9 @@ struct zyn::plat::SoundBuffer {
     // the ring: what was written before an Unlock is seen by the next chunk.
     std::atomic<uint32_t> published{0};
 
-    // Owned by the mix, under its lock: the gains of the last volume and pan seen.
+    // Owned by the mix, under its lock: the stepping of the last frequency
+    // and rate seen, the gains of the last volume and pan seen.
+    VoiceSteps steps;
     int32_t gainVolume = 1;
     int32_t gainPan = 0;
     int32_t gainLeft = 65536;

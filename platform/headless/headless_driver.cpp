@@ -54,7 +54,8 @@ public:
     }
 
     SoundOutput OpenSoundOutput(uint32_t rate) override {
-        CloseSoundOutput();
+        // A new rate or a new device starts the capture again: a WAV file has one rate.
+        if (wav_.IsOpen() && !wav_.Close()) SoundCaptureFailed(wav_.error());
         if (config_.audioCapture.empty()) return SoundOutput::Clock;
         std::string error;
         if (!wav_.Open(config_.audioCapture, rate, &error)) SoundCaptureFailed(error);

@@ -2,7 +2,8 @@
 // was heard as a WAV, and the script's events are found in it. Music and
 // ambience play from the start; with them off ("music off") the run is
 // silent except for the effects the script triggers, each on the side the
-// mouse was on; "music on" and M bring the music back and cross-fade it.
+// mouse was on; "music on" brings the music back, quieter after
+// "volume 0.8", and M cross-fades it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,7 +66,7 @@ TEST(DemoSound, WhatWasHeardFollowsTheScript) {
     const std::string script = Console(60, "music off") +
                                "100 move 0 240; 101 press left 0 240; 102 release left 0 240; "
                                "140 move 639 240; 141 down SPACE; 142 up SPACE; " +
-                               Console(180, "music on") + "240 down M; 241 up M";
+                               Console(176, "volume 0.8") + Console(180, "music on") + "240 down M; 241 up M";
     const test::HostRun run = test::RunHost(ZYNOR_EXE, game, "timeout 120",
                                             "--frames 420 --virtual-clock 16 --audio-capture '" + wav +
                                                 "' --input '" + script + "'");
@@ -86,7 +87,7 @@ TEST(DemoSound, WhatWasHeardFollowsTheScript) {
         {"after the click", 118, 139, false, false},
         {"sparks at the right edge", 143, 150, false, true},
         {"after the sparks", 178, 180, false, false},
-        {"music on again", 195, 239, true, true},
+        {"music on again, at master volume 0.8", 195, 239, true, true},
         {"the cross-fade", 245, 415, true, true},
     };
     for (const Span& s : spans) {
@@ -96,6 +97,9 @@ TEST(DemoSound, WhatWasHeardFollowsTheScript) {
         if (s.right) EXPECT_GE(right, kLoud) << s.what << ": right silent";
         else EXPECT_LE(right, kSilent) << s.what << ": right heard";
     }
+    // The same music from its start, under a lower master volume: quieter.
+    EXPECT_LT(Peak(heard.left, 195, 239), Peak(heard.left, 13, 57) * 3 / 4);
+    EXPECT_LT(Peak(heard.right, 195, 239), Peak(heard.right, 13, 57) * 3 / 4);
     // M cross-faded from the calm list to the lively one: the calm channel
     // faded out and stopped, the lively list plays on under the music's id.
     EXPECT_NE(run.out.find("demo: music cross-fades to the lively list\n"), std::string::npos) << run.out;

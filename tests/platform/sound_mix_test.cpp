@@ -53,9 +53,9 @@ TEST_P(MixKernelIdentity, MatchesTheScalarKernelBitForBit) {
                     VoiceRun run;
                     run.samples = ring.data();
                     run.channels = channels;
-                    run.outputRate = r.outputRate;
-                    run.stepFrames = r.frequency / r.outputRate;
-                    run.stepPhase = r.frequency % r.outputRate;
+                    VoiceSteps steps;
+                    ComputeVoiceSteps(r.frequency, r.outputRate, &steps);
+                    run.steps = &steps;
                     run.frame = (frames * 37) % 50;
                     run.phase = frames % 3 == 0 ? 0 : (frames * 7919u) % r.outputRate;
                     if (atTheEnd && frames > 0) {

@@ -211,9 +211,9 @@ TEST_F(SoundTest, WriteCursorLeadsByOneChunkAndStopsWithThePlayCursor) {
     Mix(1000);
     ASSERT_EQ(GetCurrentPosition(b, &play, &write), DS_OK);
     EXPECT_EQ(play, 500u * 2);
-    // The next chunk (216 output frames = 108 source frames), the frame
+    // The next chunk (440 output frames = 220 source frames), the frame
     // after it and the 16 the wide loads may touch.
-    EXPECT_EQ(write, (500u + 108u + 17u) * 2);
+    EXPECT_EQ(write, (500u + 220u + 17u) * 2);
     ASSERT_EQ(StopSoundBuffer(b), DS_OK);
     Mix(1000);
     ASSERT_EQ(GetCurrentPosition(b, &play, &write), DS_OK);
