@@ -159,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"QuitMessage", "", "WINE_GAME_QUIT_AFTER=10 WINE_GAME_EXIT_CODE=7", 7, "game: shutdown after 10 frames"},
         // The frame limit closes the window as a user would.
         Ending{"FrameLimit", "--frames 12", "", 0, "game: shutdown after 12 frames"},
-        Ending{"FrameLimitFromEnvironment", "", "ZYNOR_FRAMES=9", 0, "game: shutdown after 9 frames"}),
+        Ending{"FrameLimitFromEnvironment", "", "ZYNOR_FRAMES=9", 0, "game: shutdown after 9 frames"},
+        Ending{"FrameLimitOnAVirtualClock", "--virtual-clock 16 --frames 7", "", 0, "game: shutdown after 7 frames"}),
     [](const ::testing::TestParamInfo<Ending>& p) { return std::string(p.param.name); });
 
 TEST_F(Wine, WindowShowsTheFrameAndTakesKeysAndAClick) {
