@@ -43,17 +43,19 @@ inline void Advance(Lanes& l, const Steps& s) {
 // phase x scale: below 2^32 for every phase below the rate.
 inline V Product(const Lanes& l, const Steps& s) { return _mm256_mullo_epi32(l.phase, s.scale); }
 
-// (-w, w) in each 32-bit lane: madd with (s0, s1) gives (s1 - s0) x w.
+// (w - 32768, -w) in each 32-bit lane: madd with (s0, s1) gives
+// -(s0 x 32768 + (s1 - s0) x w), all in range (both halves fit 16 bits,
+// unlike 32768 - w at w = 0).
 inline V WeightPairs(V product) {
     const V w = _mm256_srli_epi32(product, 17);
-    // Low halves from -w, high halves from w << 16.
-    return _mm256_blend_epi16(_mm256_sub_epi32(_mm256_setzero_si256(), w), _mm256_slli_epi32(w, 16), 0xAA);
+    return _mm256_blend_epi16(_mm256_or_si256(w, _mm256_set1_epi32(0x8000)),
+                              _mm256_slli_epi32(_mm256_sub_epi32(_mm256_setzero_si256(), w), 16), 0xAA);
 }
 
-// s0 + ((s1 - s0) x w >> 15) for pairs (s0 low, s1 high).
+// s0 + ((s1 - s0) x w >> 15) for pairs (s0 low, s1 high): the same as
+// (s0 x 32768 + (s1 - s0) x w) >> 15, which one multiply-add gives.
 inline V Interpolated(V pairs, V weights) {
-    const V s0 = _mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16);
-    return _mm256_add_epi32(s0, _mm256_srai_epi32(_mm256_madd_epi16(pairs, weights), 15));
+    return _mm256_srai_epi32(_mm256_sub_epi32(_mm256_setzero_si256(), _mm256_madd_epi16(pairs, weights)), 15);
 }
 
 // (sample x gain) >> 16 in each 32-bit lane, for samples of 16 bits and
