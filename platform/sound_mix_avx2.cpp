@@ -48,8 +48,8 @@ inline V Product(const Lanes& l, const Steps& s) { return _mm256_mullo_epi32(l.p
 // unlike 32768 - w at w = 0).
 inline V WeightPairs(V product) {
     const V w = _mm256_srli_epi32(product, 17);
-    return _mm256_blend_epi16(_mm256_or_si256(w, _mm256_set1_epi32(0x8000)),
-                              _mm256_slli_epi32(_mm256_sub_epi32(_mm256_setzero_si256(), w), 16), 0xAA);
+    // 32768 + w - 65536 w: low half w + 32768 (no carry, w < 32768), high half -w.
+    return _mm256_add_epi32(_mm256_sub_epi32(_mm256_set1_epi32(0x8000), _mm256_slli_epi32(w, 16)), w);
 }
 
 // s0 + ((s1 - s0) x w >> 15) for pairs (s0 low, s1 high): the same as
