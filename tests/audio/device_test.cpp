@@ -187,6 +187,34 @@ TEST_F(MixerTest, NoFeedingThreadMeansNoThread) {
     EXPECT_EQ(Mixer().thread, nullptr);
 }
 
+// Without the thread nothing refills a ring but the caller's SOMX_Update:
+// the second half stays silent until then.
+TEST_F(MixerTest, NoFeedingThreadRefillsOnlyOnTheCallersUpdate) {
+    ASSERT_TRUE(SOMX_InitAudio(22050, 8, 1));
+    const std::vector<uint8_t> wav = ToneWav(22050 * 3, 1, 22050);  // three halves of the ring
+    Write("long.wav", wav);
+    const int32_t id = SOMX_Play(SOMX_LoadSample("long.wav", 4), 1.0f, 0.0f, 0);
+    ASSERT_NE(id, 0);
+    const Channel* channel = FindChannel(id);
+    ASSERT_NE(channel, nullptr);
+    const int16_t* ring = channel->buffer->samples.get();
+    const int16_t* pcm = reinterpret_cast<const int16_t*>(wav.data() + 44);
+    const int32_t halfFrames = 22050;  // mono: one frame a sample
+    auto secondHalfSilent = [&] {
+        for (int32_t i = 0; i < halfFrames; ++i)
+            if (ring[halfFrames + i] != 0) return false;
+        return true;
+    };
+    EXPECT_EQ(std::memcmp(ring, pcm, halfFrames * 2), 0);
+    plat::SleepMs(150);  // the device plays on into the first half
+    EXPECT_TRUE(secondHalfSilent());
+    SOMX_Update();  // takes the time base only
+    plat::SleepMs(5);
+    SOMX_Update();
+    EXPECT_FALSE(secondHalfSilent());
+    EXPECT_EQ(std::memcmp(ring + halfFrames, pcm + halfFrames, halfFrames * 2), 0);
+}
+
 TEST_F(MixerTest, ShutdownReleasesEverythingAndFreesTheSamples) {
     ASSERT_TRUE(SOMX_InitAudio(22050, 8, 1));
     Write("a.wav", ToneWav(100, 1, 22050));

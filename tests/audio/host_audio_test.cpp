@@ -58,6 +58,8 @@ TEST(HostAudio, StartUpAndShutdownWithAndWithoutTheDriver) {
                 << c.name << run.out;
             EXPECT_TRUE(Contains(run.out, "sound: entry 22050Hz 1 channels length 0 sample 1\n")) << run.out;
             EXPECT_TRUE(Contains(run.out, "sound: sample kind 1 length 4410\n")) << run.out;
+            // The first id, looping switched on, the channel playing.
+            EXPECT_TRUE(Contains(run.out, "sound: play 2 looping 1 active 1\n")) << c.name << run.out;
             EXPECT_TRUE(Contains(run.out, "-Shutdown Sound\nSOMX_ShutdownAudio ()\nSOMX killed feeding thread\n"
                                           "-Bitmap HW Cache flush\n"))
                 << c.name << run.out;

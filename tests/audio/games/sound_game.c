@@ -17,8 +17,13 @@ static void Init(void) {
                   entry->length, entry->sample != NULL);
         if (entry->sample)
             host->Log("sound: sample kind %d length %d\n", entry->sample->kind, entry->sample->length);
-        host->Log("sound: play %d looping %d active %d\n", host->PlaySound(entry, 1.0f, 0.0f),
-                  host->SetSoundLooping(2, true), host->IsSoundActive(2));
+        {
+            /* In this order: the arguments of one call are taken in any order. */
+            const int32_t id = host->PlaySound(entry, 1.0f, 0.0f);
+            const int32_t looping = host->SetSoundLooping(2, true);
+            const int32_t active = host->IsSoundActive(2);
+            host->Log("sound: play %d looping %d active %d\n", id, looping, active);
+        }
     }
     if (audio) host->Log("sound: sample of 0 %d\n", audio->SOMX_GetSample(0) != NULL);
 }
