@@ -160,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The frame limit closes the window as a user would.
         Ending{"FrameLimit", "--frames 12", "", 0, "game: shutdown after 12 frames"},
         Ending{"FrameLimitFromEnvironment", "", "ZYNOR_FRAMES=9", 0, "game: shutdown after 9 frames"},
-        Ending{"FrameLimitOnAVirtualClock", "--virtual-clock 16 --frames 7", "", 0, "game: shutdown after 7 frames"}),
+        Ending{"FrameLimitOnAVirtualClock", "--virtual-clock 16 --frames 7", "", 0, "game: shutdown after 7 frames"},
+        // Each copy to the screen waits for the vertical blank first.
+        Ending{"FrameLimitWithVsync", "--vsync --frames 8", "", 0, "game: shutdown after 8 frames"}),
     [](const ::testing::TestParamInfo<Ending>& p) { return std::string(p.param.name); });
 
 TEST_F(Wine, WindowShowsTheFrameAndTakesKeysAndAClick) {
