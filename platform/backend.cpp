@@ -121,14 +121,10 @@ void StopBackend() {
     run.closing = false;
 }
 
-const BackendOptions& CurrentBackend() { return run.options; }
-
 int RunExitCode(int hostExitCode) {
     const bool failed = runFailed || (run.driver && run.driver->RunFailed());
     return hostExitCode == 0 && failed ? kBackendFailedExitCode : hostExitCode;
 }
-
-int FramesDone() { return run.framesDone; }
 
 void SetVsync(bool on) {
     run.options.vsync = on;

@@ -51,9 +51,6 @@ std::vector<std::string> CheckCommandLineOptions(const BackendOptions& options);
 // start. A headless run without a frame limit says once how it ends.
 bool StartBackend(const BackendOptions& options);
 void StopBackend();
-const BackendOptions& CurrentBackend();
-// Frames finished since StartBackend (counted by FrameDone).
-int FramesDone();
 // Presentation in step with the display's refresh; the SDL backend applies
 // it to the windows it makes from then on. Call before the display starts.
 void SetVsync(bool on);

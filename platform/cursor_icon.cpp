@@ -1,5 +1,5 @@
-// platform/cursor_icon.cpp - system cursors by id, the host's resources,
-// cursors and icons from pixels, and the current cursor. Main thread.
+// platform/cursor_icon.cpp - system cursors by id, the host's resources and
+// the current cursor. Main thread.
 #include "platform/cursor_icon.h"
 
 #include <memory>
@@ -27,7 +27,6 @@ SharedResources& Resources() {
         SharedResources r;
         for (int i = 0; i < kSystemCursorCount; ++i) {
             r.systemCursors[i].systemId = kSystemCursorIds[i];
-            r.systemCursors[i].shared = true;
         }
         return r;
     }();
@@ -53,29 +52,8 @@ Cursor LoadResourceCursor(int id) {
         r.pointingHand->hotX = kPointingHandHotX;
         r.pointingHand->hotY = kPointingHandHotY;
         r.pointingHand->pixels = PointingHandPixels();
-        r.pointingHand->shared = true;
     }
     return r.pointingHand.get();
-}
-
-Cursor CreateCursor(const uint32_t* pixels, int width, int height, int hotX, int hotY) {
-    if (!pixels || width <= 0 || height <= 0 || width > 256 || height > 256) return nullptr;
-    if (hotX < 0 || hotY < 0 || hotX >= width || hotY >= height) return nullptr;
-    auto* c = new CursorObject;
-    c->width = width;
-    c->height = height;
-    c->hotX = hotX;
-    c->hotY = hotY;
-    c->pixels.assign(pixels, pixels + static_cast<size_t>(width) * height);
-    return c;
-}
-
-void DestroyCursor(Cursor cursor) {
-    if (!cursor || cursor->shared) return;
-    WindowSystem& ws = GetWindowSystem();
-    if (ws.cursor == cursor) SetCursor(nullptr);
-    if (Driver* driver = ActiveDriver()) driver->ReleaseCursor(*cursor);
-    delete cursor;
 }
 
 Cursor SetCursor(Cursor cursor) {
@@ -110,21 +88,8 @@ Icon LoadResourceIcon(int id) {
     if (!r.hostIcon) {
         r.hostIcon = std::make_unique<IconObject>();
         for (int size : {16, 32, 48}) r.hostIcon->images.push_back({size, size, HostIconPixels(size)});
-        r.hostIcon->shared = true;
     }
     return r.hostIcon.get();
-}
-
-Icon CreateIcon(const IconImage* images, int count) {
-    if (!images || count <= 0) return nullptr;
-    auto icon = std::make_unique<IconObject>();
-    for (int i = 0; i < count; ++i) {
-        const IconImage& im = images[i];
-        if (!im.pixels || im.width <= 0 || im.height <= 0 || im.width > 256 || im.height > 256) return nullptr;
-        icon->images.push_back({im.width, im.height,
-                                std::vector<uint32_t>(im.pixels, im.pixels + static_cast<size_t>(im.width) * im.height)});
-    }
-    return icon.release();
 }
 
 int IconImageCount(Icon icon) { return icon ? static_cast<int>(icon->images.size()) : 0; }
@@ -133,19 +98,6 @@ IconImage GetIconImage(Icon icon, int index) {
     if (!icon || index < 0 || index >= static_cast<int>(icon->images.size())) return IconImage{};
     const auto& im = icon->images[index];
     return IconImage{im.width, im.height, im.pixels.data()};
-}
-
-}  // namespace zyn::plat
-
-namespace zyn::plat {
-
-void DestroyIcon(Icon icon) {
-    if (!icon || icon->shared) return;
-    for (auto& w : GetWindowSystem().windows) {
-        if (w->bigIcon == icon) w->bigIcon = nullptr;
-        if (w->smallIcon == icon) w->smallIcon = nullptr;
-    }
-    delete icon;
 }
 
 }  // namespace zyn::plat

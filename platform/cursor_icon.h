@@ -1,5 +1,6 @@
 // platform/cursor_icon.h - the objects behind Cursor and Icon handles: pixels
-// the backends turn into native cursors and icons. Main thread.
+// the backends turn into native cursors and icons. Every one is shared and
+// lives for the run. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,6 @@ struct zyn::plat::CursorObject {
     int hotX = 0;
     int hotY = 0;
     std::vector<uint32_t> pixels;    // 0xAARRGGBB; empty for system cursors
-    bool shared = false;             // system and resource cursors live for the run
     void* native = nullptr;          // the backend's cursor, made on first use
 };
 
@@ -25,7 +25,6 @@ struct zyn::plat::IconObject {
         std::vector<uint32_t> pixels;
     };
     std::vector<Image> images;
-    bool shared = false;
 };
 
 namespace zyn::plat {

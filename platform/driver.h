@@ -42,7 +42,6 @@ public:
     virtual void CloseWindow(WindowObject& window) = 0;
     virtual void WindowChanged(WindowObject& /*window*/, uint32_t /*changes*/) {}
     virtual void ShowCursorShape(Cursor /*cursor*/) {}   // null hides
-    virtual void ReleaseCursor(CursorObject& /*cursor*/) {}  // before a made cursor goes
     virtual void WarpCursor(int /*screenX*/, int /*screenY*/) {}
     // Display: the screen switched to a mode (exclusive full screen over
     // window) and back; false when the mode cannot be shown.

@@ -155,7 +155,6 @@ intptr_t DefWindowProc(Window window, uint32_t message, WParam wParam, LParam lP
 bool ShowWindow(Window window, int command);  // true when it was visible before
 bool UpdateWindow(Window window);
 bool SetForegroundWindow(Window window);      // activates it (WM_ACTIVATE)
-Window SetFocus(Window window);               // activates it; returns the previous active window
 Window GetActiveWindow();
 bool MoveWindow(Window window, int x, int y, int width, int height, bool repaint);
 bool SetWindowText(Window window, const char* title);
@@ -178,9 +177,6 @@ Window GetDesktopWindow();
 
 Cursor LoadCursor(uint32_t id);          // a shared system cursor (IDC_*); null for an unknown id
 Cursor LoadResourceCursor(int id);       // IDR_POINTING_HAND; null for others
-// A cursor from 0xAARRGGBB pixels (alpha 0 transparent); owned by the caller.
-Cursor CreateCursor(const uint32_t* pixels, int width, int height, int hotX, int hotY);
-void DestroyCursor(Cursor cursor);       // system and resource cursors are left alone
 Cursor SetCursor(Cursor cursor);         // null hides the cursor; returns the previous one
 Cursor GetCursor();
 bool SetCursorPos(int x, int y);         // screen pixels; a move over the window sends WM_MOUSEMOVE
@@ -192,8 +188,6 @@ struct IconImage {
     const uint32_t* pixels = nullptr;    // 0xAARRGGBB, width * height
 };
 Icon LoadResourceIcon(int id);           // IDR_HOST_ICON (16, 32, 48 pixels); null for others
-Icon CreateIcon(const IconImage* images, int count);  // copies the pixels; owned by the caller
-void DestroyIcon(Icon icon);             // the resource icon is left alone
 int IconImageCount(Icon icon);
 IconImage GetIconImage(Icon icon, int index);
 

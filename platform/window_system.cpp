@@ -243,13 +243,6 @@ bool SetForegroundWindow(Window window) {
     return true;
 }
 
-Window SetFocus(Window window) {
-    const Window previous = windowSystem.active;
-    if (window && !LiveWindow(window)) return nullptr;
-    ActivateWindow(window);
-    return previous;
-}
-
 Window GetActiveWindow() { return windowSystem.active; }
 
 bool MoveWindow(Window window, int x, int y, int width, int height, bool) {

@@ -133,7 +133,10 @@ public:
         ResetDisplaySystem();
         ResetSoundSystem();
         sound_.Close();
-        for (CursorObject* c : madeCursors_) ReleaseCursor(*c);
+        for (CursorObject* c : madeCursors_) {
+            SDL_FreeCursor(static_cast<SDL_Cursor*>(c->native));
+            c->native = nullptr;
+        }
         madeCursors_.clear();
         SetMessageBoxHandler(nullptr);
         SDL_StopTextInput();
@@ -218,15 +221,10 @@ public:
             }
             if (!made) return;
             cursor->native = made;
-            if (cursor->shared) madeCursors_.push_back(cursor);
+            madeCursors_.push_back(cursor);
         }
         SDL_SetCursor(static_cast<SDL_Cursor*>(cursor->native));
         SDL_ShowCursor(SDL_ENABLE);
-    }
-
-    void ReleaseCursor(CursorObject& cursor) override {
-        if (cursor.native) SDL_FreeCursor(static_cast<SDL_Cursor*>(cursor.native));
-        cursor.native = nullptr;
     }
 
     void WarpCursor(int screenX, int screenY) override {

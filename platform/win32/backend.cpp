@@ -67,11 +67,7 @@ void StopBackend() {
     run = BackendRun{};
 }
 
-const BackendOptions& CurrentBackend() { return run.options; }
-
 int RunExitCode(int hostExitCode) { return hostExitCode; }
-
-int FramesDone() { return run.framesDone; }
 
 // The system presents when the game's frame is copied; nothing to set here.
 void SetVsync(bool on) { run.options.vsync = on; }

@@ -17,7 +17,6 @@
 #undef LoadCursor
 #undef SetWindowText
 #undef LoadIcon
-#undef CreateIcon
 #undef FreeModule
 
 namespace zyn::plat {

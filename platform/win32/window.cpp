@@ -147,7 +147,6 @@ intptr_t DefWindowProc(Window window, uint32_t message, WParam wParam, LParam lP
 bool ShowWindow(Window window, int command) { return ::ShowWindow(ToHwnd(window), command) != 0; }
 bool UpdateWindow(Window window) { return ::UpdateWindow(ToHwnd(window)) != 0; }
 bool SetForegroundWindow(Window window) { return ::SetForegroundWindow(ToHwnd(window)) != 0; }
-Window SetFocus(Window window) { return FromHwnd(::SetFocus(ToHwnd(window))); }
 Window GetActiveWindow() { return FromHwnd(::GetActiveWindow()); }
 
 bool MoveWindow(Window window, int x, int y, int width, int height, bool repaint) {

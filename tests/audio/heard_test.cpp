@@ -93,5 +93,36 @@ TEST_F(HeardTest, ShortSampleIsHeardOnceThenSilence) {
     EXPECT_TRUE(std::all_of(heard.begin() + static_cast<long>(pcm.size()), heard.end(), [](int16_t v) { return v == 0; }));
 }
 
+// Two lists of constant level, so that what is heard at each moment tells
+// which channels sound at full level: the old alone (A) while the new one
+// rises from silence, both (A + B) once the new one reached one and the
+// old one still holds (its level falls from 2.3 and is clamped to 1), then
+// the new one alone (B) after the old one was stopped at 2.34 s.
+TEST_F(HeardTest, CrossFadeIsHeardOnTime) {
+    constexpr int16_t A = 6000, B = 1500;
+    Sample* a = List("a", {Wav("A.wav", std::vector<int16_t>(kRate * 7 / 10, A), 1)});
+    Sample* b = List("b", {Wav("B.wav", std::vector<int16_t>(kRate * 7 / 10, B), 1)});
+    const int32_t id = SOMX_Play(a, 1.0f, 0.0f, 0);
+    Run(520);  // ten passes
+    SOMX_DynSwitchSample(id, b, 0, 8);
+    Run(3120);
+    const std::vector<int16_t> heard = Heard();
+    // Milliseconds from the first sound; the switch came 520 ms after it,
+    // and the k-th pass after the switch 52 k ms later. The device applies
+    // a change at its next 5 ms chunk.
+    auto all = [&heard](uint32_t fromMs, uint32_t toMs, int16_t level) {
+        const size_t from = fromMs * kRate / 1000, to = std::min<size_t>(toMs * kRate / 1000, heard.size());
+        EXPECT_LT(from, to);
+        for (size_t i = from; i < to; ++i)
+            if (heard[i] != level) return ::testing::AssertionFailure() << "frame " << i << " is " << heard[i];
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(all(0, 520, A)) << "before the switch";
+    EXPECT_TRUE(all(530, 520 + 2 * 52, A)) << "the new one silent below 0.15";
+    EXPECT_TRUE(all(520 + 20 * 52 + 10, 520 + 24 * 52, A + B)) << "both at full level";
+    EXPECT_TRUE(all(520 + 45 * 52 + 10, 520 + 3000, B)) << "the old one stopped";
+    EXPECT_TRUE(std::none_of(heard.begin(), heard.end(), [](int16_t v) { return v == 0; })) << "no gap";
+}
+
 }  // namespace
 }  // namespace zyn::test

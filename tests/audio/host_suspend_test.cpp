@@ -5,6 +5,8 @@
 // ended by then.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/host/run_host.h"
 #include "tools/sound_files/sound_files.h"
 
@@ -14,11 +16,18 @@ namespace {
 const std::string kExe = ZYNOR_EXE;
 const std::string kGame = SUSPEND_GAME;
 
-// The Frame call at which the sound was seen ended; -1 when never.
-int EndedAtCall(const std::string& out) {
-    const std::string line = "suspend: sound active 0 at call ";
-    const size_t at = out.find(line);
-    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + line.size());
+// The Frame call at which the sound was seen ended and the seconds of
+// active frames until then; call -1 when never.
+struct Ended {
+    int call = -1;
+    double activeSeconds = 0;
+};
+Ended WhenEnded(const std::string& out) {
+    Ended e;
+    const size_t at = out.find("suspend: sound active 0 at call ");
+    if (at != std::string::npos) std::sscanf(out.c_str() + at, "suspend: sound active 0 at call %d after %lf s", &e.call,
+                                             &e.activeSeconds);
+    return e;
 }
 
 struct SuspendCase {
@@ -37,20 +46,20 @@ TEST_P(HostSuspend, InactiveWindowHoldsTheSoundOnlyWhenAsked) {
     sound_files::WavHeader header;
     const auto pcm = sound_files::PcmBytes(sound_files::Tone(22050 * 3 / 10, 1, 22050, 440));
     ASSERT_TRUE(sound_files::WriteFile((game.path() / "tone.wav").string(), sound_files::WavBytes(header, pcm)));
-    const HostRun run = RunHost(kExe, game, std::string("ZT_SOUND=tone.wav ZT_CALLS=3000 ZT_SUSPEND=") + c.suspend,
-                                "--frames 4000 --input '3 deactivate; 63 activate'");
+    const HostRun run = RunHost(kExe, game, std::string("ZT_SOUND=tone.wav ZT_CALLS=1500 ZT_SUSPEND=") + c.suspend,
+                                "--frames 2500 --input '3 deactivate; 63 activate'");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     ASSERT_NE(run.out.find("suspend: play 1\n"), std::string::npos) << run.out;
-    ASSERT_NE(run.out.find("suspend: sound active 1 at call 1\n"), std::string::npos) << run.out;
-    const int ended = EndedAtCall(run.out);
+    ASSERT_NE(run.out.find("suspend: sound active 1 at call 1 "), std::string::npos) << run.out;
+    const Ended ended = WhenEnded(run.out);
     if (c.waits) {
-        // 0.3 s of sound still to hear after the window came back.
-        EXPECT_GT(ended, 50) << run.out;
+        // The 0.3 s were heard in active time, after the window came back.
+        EXPECT_GE(ended.activeSeconds, 0.25) << run.out;
     } else {
         // Heard while the window was away: ended by the first frame back
         // (the window goes away after two or three frames).
-        EXPECT_GE(ended, 3) << run.out;
-        EXPECT_LE(ended, 4) << run.out;
+        EXPECT_GE(ended.call, 3) << run.out;
+        EXPECT_LE(ended.call, 4) << run.out;
     }
 }
 

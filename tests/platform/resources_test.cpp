@@ -50,25 +50,6 @@ TEST_F(Cursors, SetCursorReturnsThePreviousAndNullHides) {
     EXPECT_EQ(SetCursor(arrow), nullptr);
 }
 
-TEST_F(Cursors, CustomCursorsAndIconsCopyTheirPixels) {
-    std::vector<uint32_t> px(4 * 4, 0xFF112233u);
-    EXPECT_EQ(CreateCursor(px.data(), 4, 4, 4, 0), nullptr);  // hot spot outside
-    EXPECT_EQ(CreateCursor(nullptr, 4, 4, 0, 0), nullptr);
-    Cursor c = CreateCursor(px.data(), 4, 4, 1, 2);
-    ASSERT_NE(c, nullptr);
-    px[0] = 0;
-    EXPECT_EQ(c->pixels[0], 0xFF112233u);
-    SetCursor(c);
-    DestroyCursor(c);
-    EXPECT_EQ(GetCursor(), nullptr);  // a destroyed cursor is not shown
-    IconImage image{4, 4, px.data()};
-    Icon icon = CreateIcon(&image, 1);
-    ASSERT_EQ(IconImageCount(icon), 1);
-    EXPECT_EQ(GetIconImage(icon, 0).pixels[1], 0xFF112233u);
-    EXPECT_EQ(GetIconImage(icon, 1).pixels, nullptr);
-    DestroyIcon(icon);
-}
-
 TEST_F(Cursors, HostIconHasThreeSizes) {
     Icon icon = LoadResourceIcon(IDR_HOST_ICON);
     ASSERT_EQ(IconImageCount(icon), 3);

@@ -97,11 +97,12 @@ TEST_F(Windows, ShowActivatesAndMinimiseKeepsItActive) {
     ASSERT_EQ(Count(WM_SIZE), 1);
 }
 
-TEST_F(Windows, FocusMovesActivationBetweenWindows) {
+TEST_F(Windows, ForegroundMovesActivationBetweenWindows) {
     Window a = MakeWindow(WS_POPUP | WS_VISIBLE);
     Window b = MakeWindow(WS_POPUP);
+    ASSERT_EQ(GetActiveWindow(), a);
     Received().clear();
-    EXPECT_EQ(SetFocus(b), a);
+    EXPECT_TRUE(SetForegroundWindow(b));
     EXPECT_EQ(GetActiveWindow(), b);
     ASSERT_EQ(Received().size(), 2u);
     EXPECT_EQ(Received()[0].window, a);

@@ -1,6 +1,7 @@
 /* A game program that plays the sound named by ZT_SOUND once at start and
- * logs, at each change, whether it is still playing and at which Frame
- * call. ZT_SUSPEND=1 asks the host to suspend audio while the window is
+ * logs, at each change, whether it is still playing, at which Frame call
+ * and after how many seconds of frames (the host passes only the time of
+ * active passes). ZT_SUSPEND=1 asks the host to suspend audio while the window is
  * inactive. Quits at Frame call ZT_CALLS. Written against the public
  * headers only. */
 #include <stdlib.h>
@@ -11,6 +12,7 @@ static ProgInterface prog;
 static int32_t id = -1;
 static int32_t calls = 0;
 static int32_t last = -1;
+static double activeSeconds = 0.0;
 
 static void Init(void) {
     SoundEntry* entry = prog.host->CacheSound(getenv("ZT_SOUND"));
@@ -19,10 +21,10 @@ static void Init(void) {
 }
 
 static void Frame(float seconds) {
-    (void)seconds;
     calls += 1;
+    activeSeconds += seconds;
     const int32_t active = prog.host->IsSoundActive(id);
-    if (active != last) prog.host->Log("suspend: sound active %d at call %d\n", active, calls);
+    if (active != last) prog.host->Log("suspend: sound active %d at call %d after %.3f s\n", active, calls, activeSeconds);
     last = active;
     if (calls >= atoi(getenv("ZT_CALLS"))) prog.host->Quit();
 }
