@@ -1,12 +1,12 @@
 // platform/backend_options.cpp - the run's options from the command line and
 // the environment, and their help text; the same on every build. Main thread.
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/backend.h"
 #include "platform/backend_options.h"
+#include "platform/os.h"
 
 namespace zyn::plat {
 
@@ -39,12 +39,6 @@ constexpr OptionInfo kOptions[] = {
 
 bool IsFlag(const OptionInfo& option) {
     return !option.value && std::strcmp(option.name, "platform") != 0;
-}
-
-std::string EnvName(const char* option) {
-    std::string name = "ZYNOR_";
-    for (const char* c = option; *c; ++c) name += *c == '-' ? '_' : static_cast<char>(toupper(*c));
-    return name;
 }
 
 bool ParseCount(const std::string& text, int* out) {
@@ -100,7 +94,7 @@ std::vector<std::string> ParseBackendOptions(int argc, char** argv, BackendOptio
                                              std::vector<std::string>* errors) {
     BackendOptions parsed;
     for (const OptionInfo& option : kOptions) {
-        if (const char* value = getenv(EnvName(option.name).c_str())) {
+        if (const char* value = GetOptionEnvSetting(option.name)) {
             Report(Apply(&parsed, option.name, value, false), nullptr);
         }
     }

@@ -22,7 +22,7 @@ constexpr DisplayResult DDERR_INVALIDOBJECT = DisplayCode(0x88760082u);
 constexpr DisplayResult DDERR_INVALIDMODE = DisplayCode(0x88760078u);   // no such mode
 constexpr DisplayResult DDERR_NOEXCLUSIVEMODE = DisplayCode(0x887600E1u); // mode change without exclusive level
 constexpr DisplayResult DDERR_SURFACELOST = DisplayCode(0x887601C2u);
-constexpr DisplayResult DDERR_NOTLOCKED = DisplayCode(0x887602E6u);
+constexpr DisplayResult DDERR_NOTLOCKED = DisplayCode(0x88760248u);
 constexpr DisplayResult DDERR_SURFACEBUSY = DisplayCode(0x887601AEu);     // already locked
 constexpr DisplayResult DDERR_PRIMARYSURFACEALREADYEXISTS = DisplayCode(0x88760234u);
 

@@ -131,9 +131,14 @@ struct CpuFeatures {
 };
 const CpuFeatures& GetCpuFeatures();
 
-// The ZYNOR_* settings outside the options table (each option's environment
-// form, ZYNOR_ + its name, is read by the backend). Every one is listed in
+// The ZYNOR_* settings, all read here: each backend option's environment
+// form, and the ones outside the options table. Every one is listed in
 // platform/README.md. Null when unset; read at each call.
+
+// An option's environment form: ZYNOR_ + its name in capitals, '_' for '-'
+// ("capture-dir" is ZYNOR_CAPTURE_DIR).
+const char* GetOptionEnvSetting(const char* option);
+
 enum class EnvSetting {
     Blitters,  // the renderer's vector path: scalar, sse2 or avx2
     NoMmx,     // "1": the blitter assignment of a processor without MMX

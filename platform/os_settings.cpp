@@ -1,7 +1,9 @@
-// platform/os_settings.cpp - the ZYNOR_* variables read outside the options
-// table, named in one list. Read each time they are asked for, so a
-// subsystem started again sees a changed value.
+// platform/os_settings.cpp - every ZYNOR_* variable is read here: the
+// options' environment forms, and the others, named in one list. Read each
+// time they are asked for, so a subsystem started again sees a changed value.
+#include <cctype>
 #include <cstdlib>
+#include <string>
 
 #include "platform/os.h"
 
@@ -18,6 +20,13 @@ constexpr const char* kNames[] = {
 static_assert(sizeof kNames / sizeof kNames[0] == static_cast<size_t>(EnvSetting::Count));
 
 }  // namespace
+
+const char* GetOptionEnvSetting(const char* option) {
+    std::string name = "ZYNOR_";
+    for (const char* c = option; *c; ++c)
+        name += *c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    return std::getenv(name.c_str());
+}
 
 const char* EnvSettingName(EnvSetting setting) { return kNames[static_cast<size_t>(setting)]; }
 

@@ -9,6 +9,8 @@
 // against 450-540x with the loads).
 #include <immintrin.h>
 
+#include <type_traits>
+
 #include "platform/sound_mix.h"
 
 namespace zyn::plat {
@@ -41,17 +43,39 @@ inline void Advance(Lanes& l, const Steps& s) {
 // phase x scale: below 2^32 for every phase below the rate.
 inline V Product(const Lanes& l, const Steps& s) { return _mm256_mullo_epi32(l.phase, s.scale); }
 
-// (-w, w) in each 32-bit lane: madd with (s0, s1) gives (s1 - s0) x w.
+// (w - 32768, -w) in each 32-bit lane: madd with (s0, s1) gives
+// -(s0 x 32768 + (s1 - s0) x w), all in range (both halves fit 16 bits,
+// unlike 32768 - w at w = 0).
 inline V WeightPairs(V product) {
     const V w = _mm256_srli_epi32(product, 17);
-    // Low halves from -w, high halves from w << 16.
-    return _mm256_blend_epi16(_mm256_sub_epi32(_mm256_setzero_si256(), w), _mm256_slli_epi32(w, 16), 0xAA);
+    // 32768 + w - 65536 w: low half w + 32768 (no carry, w < 32768), high half -w.
+    return _mm256_add_epi32(_mm256_sub_epi32(_mm256_set1_epi32(0x8000), _mm256_slli_epi32(w, 16)), w);
 }
 
-// s0 + ((s1 - s0) x w >> 15) for pairs (s0 low, s1 high).
+// s0 + ((s1 - s0) x w >> 15) for pairs (s0 low, s1 high): the same as
+// (s0 x 32768 + (s1 - s0) x w) >> 15, which one multiply-add gives.
 inline V Interpolated(V pairs, V weights) {
-    const V s0 = _mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16);
-    return _mm256_add_epi32(s0, _mm256_srai_epi32(_mm256_madd_epi16(pairs, weights), 15));
+    return _mm256_srai_epi32(_mm256_sub_epi32(_mm256_setzero_si256(), _mm256_madd_epi16(pairs, weights)), 15);
+}
+
+// (sample x gain) >> 16 in each 32-bit lane, for samples of 16 bits and
+// gains of 0..65536, in 16-bit halves: the high-half multiply by the gain's
+// low 16 bits (signed), plus the sample again where the gain is 32768 or
+// more. The lane's high half comes out as the sign of its low half, so the
+// lane is the 32-bit result, exactly the scalar Scale's.
+struct Gain {
+    V low;    // the gain's low 16 bits, in both halves of every lane
+    V loud;   // all ones where the gain is 32768 or more
+};
+
+inline Gain MakeGain(int32_t gain) {
+    return Gain{_mm256_set1_epi16(static_cast<int16_t>(gain & 0xFFFF)), _mm256_set1_epi32(gain >= 32768 ? -1 : 0)};
+}
+
+template <bool kLoud>
+inline V Apply(V samples, const Gain& g) {
+    const V high = _mm256_mulhi_epi16(samples, g.low);
+    return kLoud ? _mm256_add_epi16(high, _mm256_and_si256(samples, g.loud)) : high;
 }
 
 // Adds one block of eight lefts and eight rights.
@@ -95,36 +119,42 @@ void MixVoiceAvx2(const VoiceRun& whole, int32_t* acc, uint32_t first, uint32_t 
     const V wrap = _mm256_cmpgt_epi32(l.phase, s.rateMinus1);
     l.phase = _mm256_sub_epi32(l.phase, _mm256_and_si256(wrap, s.rate));
     l.frame = _mm256_sub_epi32(l.frame, wrap);
-    const V gainLeft = _mm256_set1_epi32(run.gainLeft);
-    const V gainRight = _mm256_set1_epi32(run.gainRight);
+    const Gain left = MakeGain(run.gainLeft);
+    const Gain right = MakeGain(run.gainRight);
     const int* base = reinterpret_cast<const int*>(run.samples);
     int32_t* block = acc + 2 * first;
     int32_t* const end = block + 2 * kAccBlockFrames * blocks;
     if (run.channels == 1 && steps.eightFrames <= kNearFrames) {
         // Eight frames of a voice up to twice the output rate lie within 16
         // samples of the first: two loads and a shuffle instead of a gather.
-        for (; block < end; block += 2 * kAccBlockFrames) {
-            const uint32_t start = static_cast<uint32_t>(_mm256_cvtsi256_si32(l.frame));
-            const int16_t* at = run.samples + start;
-            const V even = _mm256_loadu_si256(reinterpret_cast<const V*>(at));      // pairs from sample 0, 2, 4...
-            const V odd = _mm256_loadu_si256(reinterpret_cast<const V*>(at + 1));   // pairs from sample 1, 3, 5...
-            const V d = _mm256_sub_epi32(l.frame, _mm256_set1_epi32(static_cast<int32_t>(start)));
-            const V half = _mm256_srli_epi32(d, 1);
-            // The odd offsets' lanes, by their sign bit, take the odd pairs.
-            const __m256 oddLanes = _mm256_castsi256_ps(_mm256_slli_epi32(d, 31));
-            const V pairs = _mm256_castps_si256(
-                _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
-                                 _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half)), oddLanes));
-            const V i = Interpolated(pairs, WeightPairs(Product(l, s)));
-            Accumulate(block, _mm256_srai_epi32(_mm256_mullo_epi32(i, gainLeft), 16),
-                       _mm256_srai_epi32(_mm256_mullo_epi32(i, gainRight), 16));
-            Advance(l, s);
+        auto loop = [&](auto loud) {
+            for (; block < end; block += 2 * kAccBlockFrames) {
+                const uint32_t start = static_cast<uint32_t>(_mm256_cvtsi256_si32(l.frame));
+                const int16_t* at = run.samples + start;
+                const V even = _mm256_loadu_si256(reinterpret_cast<const V*>(at));     // pairs from sample 0, 2, 4...
+                const V odd = _mm256_loadu_si256(reinterpret_cast<const V*>(at + 1));  // pairs from sample 1, 3, 5...
+                const V d = _mm256_sub_epi32(l.frame, _mm256_set1_epi32(static_cast<int32_t>(start)));
+                const V half = _mm256_srli_epi32(d, 1);
+                // The odd offsets' lanes, by their sign bit, take the odd pairs.
+                const __m256 oddLanes = _mm256_castsi256_ps(_mm256_slli_epi32(d, 31));
+                const V pairs = _mm256_castps_si256(
+                    _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
+                                     _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half)), oddLanes));
+                const V i = Interpolated(pairs, WeightPairs(Product(l, s)));
+                Accumulate(block, Apply<decltype(loud)::value>(i, left), Apply<decltype(loud)::value>(i, right));
+                Advance(l, s);
+            }
+        };
+        // Most voices are quieter than -6 dB on both sides: one multiply a side.
+        if (run.gainLeft >= 32768 || run.gainRight >= 32768) {
+            loop(std::true_type{});
+        } else {
+            loop(std::false_type{});
         }
     } else if (run.channels == 1) {
         for (; block < end; block += 2 * kAccBlockFrames) {
             const V i = Interpolated(_mm256_i32gather_epi32(base, l.frame, 2), WeightPairs(Product(l, s)));
-            Accumulate(block, _mm256_srai_epi32(_mm256_mullo_epi32(i, gainLeft), 16),
-                       _mm256_srai_epi32(_mm256_mullo_epi32(i, gainRight), 16));
+            Accumulate(block, Apply<true>(i, left), Apply<true>(i, right));
             Advance(l, s);
         }
     } else {
@@ -136,8 +166,7 @@ void MixVoiceAvx2(const VoiceRun& whole, int32_t* acc, uint32_t first, uint32_t 
             const V lefts = _mm256_or_si256(_mm256_and_si256(a, low), _mm256_slli_epi32(b, 16));
             const V rights = _mm256_or_si256(_mm256_srli_epi32(a, 16), _mm256_andnot_si256(low, b));
             const V w = WeightPairs(Product(l, s));
-            Accumulate(block, _mm256_srai_epi32(_mm256_mullo_epi32(Interpolated(lefts, w), gainLeft), 16),
-                       _mm256_srai_epi32(_mm256_mullo_epi32(Interpolated(rights, w), gainRight), 16));
+            Accumulate(block, Apply<true>(Interpolated(lefts, w), left), Apply<true>(Interpolated(rights, w), right));
             Advance(l, s);
         }
     }

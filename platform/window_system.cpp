@@ -222,7 +222,17 @@ bool ShowWindow(Window window, int command) {
         if (command != SW_SHOW) w->minimized = false;
         w->visible = true;
         if (!wasVisible || wasMinimized != w->minimized) NotifyDriver(*w, kChangeVisibility);
-        if (wasMinimized && !w->minimized) SendMoveAndSize(window);
+        if (!w->shownOnce) {
+            // The system sizes and places a window on its first show, even
+            // one moved before (size first, then place).
+            w->shownOnce = true;
+            const WinRect c = ClientRectOnScreen(*w);
+            SendMessage(window, WM_SIZE, w->minimized ? SIZE_MINIMIZED : SIZE_RESTORED,
+                        PackXY(c.right - c.left, c.bottom - c.top));
+            if (LiveWindow(window)) SendMessage(window, WM_MOVE, 0, PackXY(c.left, c.top));
+        } else if (wasMinimized && !w->minimized) {
+            SendMoveAndSize(window);
+        }
         if (!LiveWindow(window)) return wasVisible;
         if (!windowSystem.active) {
             ActivateWindow(window);

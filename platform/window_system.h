@@ -25,6 +25,7 @@ struct zyn::plat::WindowObject {
     WinRect outer;              // window rectangle, screen pixels
     bool visible = false;
     bool minimized = false;
+    bool shownOnce = false;     // the first show sends WM_SIZE and WM_MOVE
     Icon bigIcon = nullptr;
     Icon smallIcon = nullptr;
     NativeWindow* native = nullptr;

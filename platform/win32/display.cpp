@@ -6,9 +6,57 @@
 
 #include <new>
 
+namespace zyn::plat {
+namespace {
+
+// The layer's codes and flags, taken before the system's header names them
+// again as macros: each must be the system's own value.
+constexpr DisplayResult kLayerCodes[] = {
+    DD_OK, DDERR_GENERIC, DDERR_OUTOFMEMORY, DDERR_INVALIDPARAMS, DDERR_INVALIDOBJECT, DDERR_INVALIDMODE,
+    DDERR_NOEXCLUSIVEMODE, DDERR_SURFACELOST, DDERR_NOTLOCKED, DDERR_SURFACEBUSY,
+    DDERR_PRIMARYSURFACEALREADYEXISTS,
+};
+constexpr uint32_t kLayerFlags[] = {
+    DDSCL_FULLSCREEN, DDSCL_NORMAL, DDSCL_EXCLUSIVE, DDENUMRET_CANCEL, DDENUMRET_OK, DDSD_CAPS, DDSD_HEIGHT,
+    DDSD_WIDTH, DDSD_PITCH, DDSD_BACKBUFFERCOUNT, DDSD_PIXELFORMAT, DDSCAPS_COMPLEX, DDSCAPS_FLIP,
+    DDSCAPS_OFFSCREENPLAIN, DDSCAPS_PRIMARYSURFACE, DDLOCK_WAIT, DDLOCK_WRITEONLY, DDBLT_WAIT, DDBLTFAST_WAIT,
+};
+
+}  // namespace
+}  // namespace zyn::plat
+
 #include "platform/win32/win32_names.h"
 
 #include <ddraw.h>
+
+namespace zyn::plat {
+namespace {
+
+constexpr HRESULT kSystemCodes[] = {
+    DD_OK, DDERR_GENERIC, DDERR_OUTOFMEMORY, DDERR_INVALIDPARAMS, DDERR_INVALIDOBJECT, DDERR_INVALIDMODE,
+    DDERR_NOEXCLUSIVEMODE, DDERR_SURFACELOST, DDERR_NOTLOCKED, DDERR_SURFACEBUSY,
+    DDERR_PRIMARYSURFACEALREADYEXISTS,
+};
+constexpr uint32_t kSystemFlags[] = {
+    DDSCL_FULLSCREEN, DDSCL_NORMAL, DDSCL_EXCLUSIVE, DDENUMRET_CANCEL, DDENUMRET_OK, DDSD_CAPS, DDSD_HEIGHT,
+    DDSD_WIDTH, DDSD_PITCH, DDSD_BACKBUFFERCOUNT, DDSD_PIXELFORMAT, DDSCAPS_COMPLEX, DDSCAPS_FLIP,
+    DDSCAPS_OFFSCREENPLAIN, DDSCAPS_PRIMARYSURFACE, DDLOCK_WAIT, DDLOCK_WRITEONLY, DDBLT_WAIT, DDBLTFAST_WAIT,
+};
+
+constexpr bool SameCodes() {
+    for (size_t i = 0; i < sizeof kLayerCodes / sizeof kLayerCodes[0]; ++i) {
+        if (kLayerCodes[i] != kSystemCodes[i]) return false;
+    }
+    for (size_t i = 0; i < sizeof kLayerFlags / sizeof kLayerFlags[0]; ++i) {
+        if (kLayerFlags[i] != kSystemFlags[i]) return false;
+    }
+    return true;
+}
+static_assert(sizeof kLayerCodes == sizeof kSystemCodes && sizeof kLayerFlags == sizeof kSystemFlags);
+static_assert(SameCodes(), "platform/display.h must name the system's own codes and flags");
+
+}  // namespace
+}  // namespace zyn::plat
 
 namespace zyn::plat {
 

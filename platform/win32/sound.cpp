@@ -6,10 +6,62 @@
 
 #include <new>
 
+namespace zyn::plat {
+namespace {
+
+// The layer's codes and flags, taken before the system's header names them
+// again as macros: each must be the system's own value.
+constexpr SoundResult kLayerCodes[] = {
+    DS_OK, DSERR_UNSUPPORTED, DSERR_NOINTERFACE, DSERR_GENERIC, DSERR_OUTOFMEMORY, DSERR_INVALIDPARAM,
+    DSERR_ALLOCATED, DSERR_CONTROLUNAVAIL, DSERR_INVALIDCALL, DSERR_PRIOLEVELNEEDED, DSERR_BADFORMAT,
+    DSERR_NODRIVER, DSERR_BUFFERLOST,
+};
+constexpr int64_t kLayerFlags[] = {
+    DSSCL_NORMAL, DSSCL_PRIORITY, DSBCAPS_PRIMARYBUFFER, DSBCAPS_CTRLFREQUENCY, DSBCAPS_CTRLPAN,
+    DSBCAPS_CTRLVOLUME, DSBCAPS_GETCURRENTPOSITION2, DSBCAPS_GLOBALFOCUS, DSBPLAY_LOOPING, DSBLOCK_ENTIREBUFFER,
+    DSBSTATUS_PLAYING, DSBSTATUS_BUFFERLOST, DSBSTATUS_LOOPING, DSBVOLUME_MIN, DSBVOLUME_MAX, DSBPAN_LEFT,
+    DSBPAN_RIGHT, DSBFREQUENCY_MIN, WAVE_FORMAT_PCM,
+};
+// DSBFREQUENCY_MAX is left out: 100000 Hz up to DirectX 8, the layer's
+// limit; the toolchain's header, written for DirectX 9, says 200000.
+
+}  // namespace
+}  // namespace zyn::plat
+
 #include "platform/win32/win32_names.h"
 
 #include <mmreg.h>
 #include <dsound.h>
+
+namespace zyn::plat {
+namespace {
+
+constexpr HRESULT kSystemCodes[] = {
+    DS_OK, DSERR_UNSUPPORTED, DSERR_NOINTERFACE, DSERR_GENERIC, DSERR_OUTOFMEMORY, DSERR_INVALIDPARAM,
+    DSERR_ALLOCATED, DSERR_CONTROLUNAVAIL, DSERR_INVALIDCALL, DSERR_PRIOLEVELNEEDED, DSERR_BADFORMAT,
+    DSERR_NODRIVER, DSERR_BUFFERLOST,
+};
+constexpr int64_t kSystemFlags[] = {
+    DSSCL_NORMAL, DSSCL_PRIORITY, DSBCAPS_PRIMARYBUFFER, DSBCAPS_CTRLFREQUENCY, DSBCAPS_CTRLPAN,
+    DSBCAPS_CTRLVOLUME, DSBCAPS_GETCURRENTPOSITION2, DSBCAPS_GLOBALFOCUS, DSBPLAY_LOOPING, DSBLOCK_ENTIREBUFFER,
+    DSBSTATUS_PLAYING, DSBSTATUS_BUFFERLOST, DSBSTATUS_LOOPING, DSBVOLUME_MIN, DSBVOLUME_MAX, DSBPAN_LEFT,
+    DSBPAN_RIGHT, DSBFREQUENCY_MIN, WAVE_FORMAT_PCM,
+};
+
+constexpr bool SameCodes() {
+    for (size_t i = 0; i < sizeof kLayerCodes / sizeof kLayerCodes[0]; ++i) {
+        if (kLayerCodes[i] != kSystemCodes[i]) return false;
+    }
+    for (size_t i = 0; i < sizeof kLayerFlags / sizeof kLayerFlags[0]; ++i) {
+        if (kLayerFlags[i] != kSystemFlags[i]) return false;
+    }
+    return true;
+}
+static_assert(sizeof kLayerCodes == sizeof kSystemCodes && sizeof kLayerFlags == sizeof kSystemFlags);
+static_assert(SameCodes(), "platform/sound.h must name the system's own codes and flags");
+
+}  // namespace
+}  // namespace zyn::plat
 
 namespace zyn::plat {
 

@@ -220,6 +220,16 @@ TEST(EnvSettings, EachIsReadUnderItsDocumentedName) {
     }
 }
 
+// An option's environment form: capitals, '_' for '-'.
+TEST(EnvSettings, OptionFormsAreCapitalsWithUnderscores) {
+    ASSERT_EQ(setenv("ZYNOR_CAPTURE_DIR", "out", 1), 0);
+    const char* value = GetOptionEnvSetting("capture-dir");
+    EXPECT_STREQ(value ? value : "(unset)", "out");
+    EXPECT_EQ(GetOptionEnvSetting("capture_dir"), value);  // the same variable
+    unsetenv("ZYNOR_CAPTURE_DIR");
+    EXPECT_EQ(GetOptionEnvSetting("capture-dir"), nullptr);
+}
+
 TEST(ConsoleKey, LeavesAPipedStandardInputUnread) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);

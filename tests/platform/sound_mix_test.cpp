@@ -38,7 +38,8 @@ TEST_P(MixKernelIdentity, MatchesTheScalarKernelBitForBit) {
     const RatioCase ratios[] = {{44100, 44100}, {22050, 44100}, {11025, 44100}, {48000, 44100}, {32000, 44100},
                                 {100000, 44100}, {100, 44100},  {44099, 44100}, {100000, 8000}, {100, 192000},
                                 {37800, 22050}};
-    const int32_t gains[][2] = {{65536, 65536}, {0, 65536}, {32768, 32767}, {40000, 1}, {65535, 12345}};
+    // Both sides below 32768, one side at or above it, both above, silence.
+    const int32_t gains[][2] = {{65536, 65536}, {0, 65536}, {32768, 32767}, {40000, 1}, {65535, 12345}, {32767, 1}, {12345, 0}};
     for (uint32_t channels : {1u, 2u}) {
         const uint32_t ringFrames = 6000;
         // Laid out as the driver keeps a ring: frames, guard frame, padding.

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,32 @@ constexpr const char* kWhite = "255,255,255";
 // Generous bounds: a loaded machine may take long, and nothing is timed.
 constexpr int kStartMs = 60000;
 constexpr int kEndMs = 60000;
+
+// Half a second of a 440 Hz tone: 16-bit mono PCM at 44100 Hz.
+void WriteTone(const std::filesystem::path& path) {
+    const uint32_t frames = 22050;
+    std::string file(44 + 2 * frames, '\0');
+    auto put = [&](size_t at, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) file[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+    };
+    file.replace(0, 4, "RIFF");
+    put(4, static_cast<uint32_t>(file.size() - 8), 4);
+    file.replace(8, 8, "WAVEfmt ");
+    put(16, 16, 4);
+    put(20, 1, 2);
+    put(22, 1, 2);
+    put(24, 44100, 4);
+    put(28, 88200, 4);
+    put(32, 2, 2);
+    put(34, 16, 2);
+    file.replace(36, 4, "data");
+    put(40, 2 * frames, 4);
+    for (uint32_t i = 0; i < frames; ++i) {
+        const double v = 8000.0 * std::sin(2.0 * 3.14159265358979 * 440.0 * i / 44100.0);
+        put(44 + 2 * i, static_cast<uint32_t>(static_cast<int32_t>(v)) & 0xFFFFu, 2);
+    }
+    std::ofstream(path, std::ios::binary) << file;
+}
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -186,6 +216,7 @@ TEST_F(Wine, MissingPluginIsLoggedAndShownInTheSystemsBox) {
 // DirectSoundCreate with an invalid parameter and the host runs silent.
 TEST_F(Wine, SoundPlaysOnANullDeviceAndIsOffWithoutOne) {
     const std::filesystem::path tests = WindowsBuild() / "tests";
+    WriteTone(game_.path() / "tone.wav");
     const std::string home = "HOME='" + WinePrefix::Home() + "'";
     ASSERT_TRUE(WinePrefix::Import(WinePrefix::AlsaAudio()));
     {
@@ -197,15 +228,76 @@ TEST_F(Wine, SoundPlaysOnANullDeviceAndIsOffWithoutOne) {
                                  "probe: write cursor ahead yes", "probe: stopped status 0x0", "probe: done"}) {
             EXPECT_TRUE(Has(lines, line)) << line << "\n" << probe->Dump();
         }
-        auto host = RunWineHost(game_, "", home + " WINE_GAME_QUIT_AFTER=5");
+        // A sound the game plays is heard to its end: its channel ends.
+        auto host = RunWineHost(game_, "", home + " WINE_GAME_SOUND=tone.wav");
+        EXPECT_TRUE(host->WaitFor("game: sound ended", kStartMs)) << host->Dump();
+        Key("q", "game: Q pressed, quitting", *host);
         EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
-        EXPECT_TRUE(Has(host->Lines(), "-Initialized 44100Hz DirectSound 16-bit stereo output with 8 channels."))
-            << host->Dump();
+        const std::vector<std::string> heard = host->Lines();
+        for (const char* line : {"-Initialized 44100Hz DirectSound 16-bit stereo output with 8 channels.",
+                                 "..caching sound 'tone.wav' SOMX sample <- 'tone.wav' 44100/16/1 WAV (0.50s) ok",
+                                 "game: sound playing"}) {
+            EXPECT_TRUE(Has(heard, line)) << line << "\n" << host->Dump();
+        }
     }
     ASSERT_TRUE(WinePrefix::Import(WinePrefix::NoAudio()));
     auto probe = RunWine(tests, "sound_probe.exe");
     EXPECT_EQ(probe->Wait(kEndMs), 0) << probe->Dump();
     EXPECT_TRUE(Has(probe->Lines(), "probe: DirectSoundCreate 0x80070057")) << probe->Dump();
+    auto host = RunWineHost(game_, "", "WINE_GAME_SOUND=tone.wav WINE_GAME_QUIT_AFTER=10");
+    EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
+    EXPECT_TRUE(Has(host->Lines(), "game: sound not played")) << host->Dump();
+}
+
+// The same calls of the platform layer on our Linux stand-in (headless) and
+// on the system under Wine give the same messages in the same order and the
+// same result codes, but for the differences below, each kept on purpose.
+struct KnownDifference {
+    const char* standIn;  // the headless backend's line
+    const char* system;   // Wine's line
+};
+constexpr KnownDifference kKnownDifferences[] = {
+    // Wine answers a mode change before any cooperative level with "not
+    // implemented"; the stand-in gives the documented no-exclusive-mode code.
+    {"display: SetDisplayMode without the exclusive level 0x887600e1",
+     "display: SetDisplayMode without the exclusive level 0x80004001"},
+    // The system lets a second primary be made at the normal level; the
+    // stand-in keeps one per device (the host makes one).
+    {"display: a second primary 0x88760234", "display: a second primary 0x00000000"},
+    // The stand-in asks for the cooperative level before any buffer, and
+    // takes only 16-bit whole frames, the sound interface's contract.
+    {"sound: buffer before the cooperative level 0x88780046", "sound: buffer before the cooperative level 0x00000000"},
+    {"sound: 8-bit buffer 0x88780064", "sound: 8-bit buffer 0x00000000"},
+    {"sound: buffer of half a frame more 0x80070057", "sound: buffer of half a frame more 0x00000000"},
+};
+// The system paints a window it shows; the stand-in does not paint.
+constexpr const char* kSystemOnly[] = {"window: WM_ERASEBKGND"};
+
+TEST_F(Wine, PlatformLayerAnswersAsOnTheStandIn) {
+    ChildProcess standIn(std::string("'") + LINUX_PROBE + "' --platform headless");
+    ASSERT_EQ(standIn.Wait(kEndMs), 0) << standIn.Dump();
+    ASSERT_TRUE(WinePrefix::Import(WinePrefix::AlsaAudio()));
+    auto system = RunWine(WindowsBuild() / "tests", "platform_probe.exe", "HOME='" + WinePrefix::Home() + "'");
+    EXPECT_EQ(system->Wait(kEndMs), 0) << system->Dump();
+    ASSERT_TRUE(WinePrefix::Import(WinePrefix::NoAudio()));
+
+    std::vector<std::string> want;
+    for (const std::string& line : standIn.Lines()) {
+        if (line.rfind("platform: ", 0) == 0) continue;  // the headless backend's own remark
+        want.push_back(line);
+        for (const KnownDifference& d : kKnownDifferences) {
+            if (line == d.standIn) want.back() = d.system;
+        }
+    }
+    std::vector<std::string> got;
+    for (const std::string& line : system->Lines()) {
+        if (std::find(std::begin(kSystemOnly), std::end(kSystemOnly), line) == std::end(kSystemOnly))
+            got.push_back(line);
+    }
+    for (const KnownDifference& d : kKnownDifferences) {
+        EXPECT_TRUE(Has(standIn.Lines(), d.standIn)) << d.standIn << "\n" << standIn.Dump();
+    }
+    EXPECT_EQ(got, want) << "stand-in:\n" << standIn.Dump() << "system:\n" << system->Dump();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
  *   WINE_GAME_WINDOWED 1|0, WINE_GAME_SIZE WxHxBPP (default 1x320x240x32)
  *   WINE_GAME_QUIT_AFTER N   quit after N frames: host Quit, or with
  *   WINE_GAME_EXIT_CODE K    the system's quit message with exit code K.
+ *   WINE_GAME_SOUND FILE     play FILE once from the third frame and say
+ *                            when its channel is no longer active.
  * The key Q quits through the host at any time.
  * Every frame paints four quadrants: red, green, blue, white. Input it sees
  * is logged ("game: ..."), so a test can follow keys and clicks. */
@@ -17,8 +19,26 @@ static ProgInterface prog;
 static int frames;
 static int quitAfter;
 static int exitCode = -1;
+static const char* soundFile;
+static SoundEntry* sound;
+static int32_t soundChannel = -1;
+static int soundEnded;
 
-static void Init(void) { prog.host->Log("game: init %dx%dx%d\n", prog.host->videoWidth, prog.host->videoHeight, prog.host->videoBpp); }
+static void Init(void) {
+    prog.host->Log("game: init %dx%dx%d\n", prog.host->videoWidth, prog.host->videoHeight, prog.host->videoBpp);
+    if (soundFile) sound = prog.host->CacheSound(soundFile);
+}
+
+static void WatchSound(void) {
+    if (!sound) return;
+    if (frames == 3) {
+        soundChannel = prog.host->PlaySound(sound, 1.0f, 0.0f);
+        prog.host->Log("game: sound %s\n", soundChannel >= 0 ? "playing" : "not played");
+    } else if (frames > 3 && soundChannel >= 0 && !soundEnded && !prog.host->IsSoundActive(soundChannel)) {
+        soundEnded = 1;
+        prog.host->Log("game: sound ended\n");
+    }
+}
 
 static void Shutdown(void) { prog.host->Log("game: shutdown after %d frames\n", frames); }
 
@@ -44,6 +64,7 @@ static void Frame(float seconds) {
     Quadrant(w / 2, 0, w - w / 2, h / 2, 0, 1, 0);
     Quadrant(0, h / 2, w / 2, h - h / 2, 0, 0, 1);
     Quadrant(w / 2, h / 2, w - w / 2, h - h / 2, 1, 1, 1);
+    WatchSound();
     WatchKey('A', "A");
     WatchKey(VK_SPACE, "SPACE");
     WatchKey(510, "left button");
@@ -74,6 +95,7 @@ ZYN_EXTERN_C ZYN_EXPORT ProgInterface* ZP_GetInterface(void) {
     const char* size = getenv("WINE_GAME_SIZE");
     const char* quit = getenv("WINE_GAME_QUIT_AFTER");
     const char* code = getenv("WINE_GAME_EXIT_CODE");
+    soundFile = getenv("WINE_GAME_SOUND");
     int w = 320, h = 240, bpp = 32;
     if (size) sscanf(size, "%dx%dx%d", &w, &h, &bpp);
     snprintf(prog.title, sizeof prog.title, "%s", "Wine test game");
