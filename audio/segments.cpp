@@ -76,7 +76,8 @@ int32_t ReadSegments(int32_t bytes, Channel* channel, uint8_t* destination) {
         const int32_t wanted = bytes - produced;
         uint8_t* at = destination + produced;
         int32_t got = 0;
-        if (!Matches(segment, list)) {
+        const bool readable = segment->kind == SAMPLE_PCM || segment->kind == SAMPLE_STREAM;
+        if (readable && !Matches(segment, list)) {
             // Its frames are not the ring's: heard as silence, then the list moves on.
             MixerLog("SOMX segment '%s' has %d channels, its list '%s' %d: played as silence\n", SampleName(segment),
                      segment->channels, SampleName(list), list->channels);

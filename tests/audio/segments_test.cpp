@@ -241,16 +241,44 @@ TEST_F(SegmentsTest, SegmentOfTheWrongChannelCountPlaysAsSilence) {
     EXPECT_TRUE(std::equal(mono.begin(), mono.end(), w.begin() + kHalfBytes / 2));
 }
 
-TEST_F(SegmentsTest, StrangeSegmentKindGivesSilence) {
-    Sample* inner = List("inner", {});
-    Sample* list = List("music", {inner});
+// A segment that is neither PCM nor a stream is never read, whatever its
+// channel count: a failed load (kind 0, no channels), a null sample given a
+// channel, a list inside a list, an unknown kind. Each fill says so and is
+// silent; the list stays on it.
+struct StrangeCase {
+    const char* name;
+    int32_t kind;
+    int32_t channels;
+};
+
+class StrangeSegment : public PlaybackTest, public ::testing::WithParamInterface<StrangeCase> {};
+
+TEST_P(StrangeSegment, GivesStrangeFormatAndSilence) {
+    const StrangeCase& c = GetParam();
+    Sample* inner = c.kind == SAMPLE_DYNAMIC ? List("inner", {}) : SOMX_LoadSample("inner", 8);
+    inner->kind = c.kind;
+    inner->channels = c.channels;
+    Sample* list = List("music", {inner, Wav("M.wav", Ramp(kRate / 5, 1, 9), 1)});
     const int32_t id = SOMX_Play(list, 1.0f, 0.0f, 0);
     ASSERT_NE(id, 0);
     EXPECT_EQ(CountLines("Strange format!\n"), 1);
     EXPECT_EQ(CountLines("nothing read!\n"), 1);
-    const std::vector<int16_t> half = RingHalf(*FindChannel(id), 0);
-    EXPECT_TRUE(std::all_of(half.begin(), half.end(), [](int16_t v) { return v == 0; }));
+    EXPECT_TRUE(LinesStartingWith("SOMX segment ").empty());
+    RecordChannel(id);
+    Run(1500);
+    EXPECT_GE(CountLines("Strange format!\n"), 2) << "the list stays on the segment";
+    EXPECT_TRUE(LinesStartingWith("Next segment: ").empty());
+    const std::vector<int16_t>& w = Written();
+    ASSERT_GE(w.size(), static_cast<size_t>(kHalfBytes));
+    EXPECT_TRUE(std::all_of(w.begin(), w.end(), [](int16_t v) { return v == 0; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StrangeSegment,
+                         ::testing::Values(StrangeCase{"FailedLoad", SAMPLE_NULL, 0},
+                                           StrangeCase{"NullWithChannel", SAMPLE_NULL, 1},
+                                           StrangeCase{"ListInList", SAMPLE_DYNAMIC, 1},
+                                           StrangeCase{"UnknownStereo", 7, 2}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace zyn::test
