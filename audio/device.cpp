@@ -180,7 +180,9 @@ bool SOMX_InitAudio(int32_t rate, int32_t channelCount, int32_t noFeedingThread)
         // Set before the start, so that a shutdown right after it waits.
         mixer.threadRunning = true;
         mixer.threadGreeted = false;
-        mixer.thread = plat::StartThread(&FeedingThreadEntry, nullptr);
+        // Clocked: on a virtual clock every pass then lands at an exact
+        // virtual time, so a run's sound is the same on every run.
+        mixer.thread = plat::StartClockedThread(&FeedingThreadEntry, nullptr);
         if (mixer.thread) {
             // Its first line then never lands inside a line the caller is
             // still building from several calls.

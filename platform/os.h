@@ -27,7 +27,7 @@ void SleepMs(uint32_t ms);
 // owning thread (which then returns at once). A tick read on the owning
 // thread that would repeat the previous read moves the clock 1 ms on, so a
 // loop that spins for the next millisecond never stalls. Other threads read
-// the same time and really sleep.
+// the same time and really sleep, except the clocked workers below.
 void StartVirtualClock(uint32_t startMs);
 void StopVirtualClock();
 bool VirtualClockRunning();
@@ -71,6 +71,23 @@ using ThreadFn = void (*)(void* arg);
 struct Thread;
 Thread* StartThread(ThreadFn fn, void* arg);  // null when no thread could start
 void JoinThread(Thread* thread);  // waits and frees; null is ignored
+
+// A worker that paces itself with SleepMs. Without a virtual clock it is a
+// plain thread. Started while a virtual clock runs, it runs in step with
+// the clock, so that what it does happens at exact virtual times:
+// - its SleepMs(ms) waits until the virtual tick reaches now + ms (ms at
+//   least 1);
+// - whoever moves the clock on first lets every clocked worker whose
+//   wake-up time is reached run, in the order of those times (the clock
+//   standing at each), until it sleeps again or ends; a worker still
+//   running its start is waited for the same way;
+// - started on the clock's thread, StartClockedThread returns once the
+//   worker first sleeps or ends; JoinThread there moves the clock on from
+//   wake-up to wake-up until the worker ends.
+// So the clock's thread and its workers take turns. A clocked worker must
+// therefore wait for the clock's thread only by sleeping. Stopping the
+// clock wakes its sleepers at once and makes them plain threads.
+Thread* StartClockedThread(ThreadFn fn, void* arg);
 
 class RecursiveLock {
 public:

@@ -1,5 +1,6 @@
 // platform/os_thread.cpp - the worker thread and the recursive lock.
 #include "platform/os.h"
+#include "platform/os_tick.h"
 
 #include <mutex>
 #include <new>
@@ -27,6 +28,7 @@ Thread* StartThread(ThreadFn fn, void* arg) {
 
 void JoinThread(Thread* thread) {
     if (!thread) return;
+    StepUntilThreadEnds(thread);
     if (thread->thread.joinable()) thread->thread.join();
     delete thread;
 }

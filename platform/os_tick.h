@@ -9,4 +9,9 @@ namespace zyn::plat {
 uint32_t RealTickMs();          // wraps like the system tick
 void RealSleepMs(uint32_t ms);
 
+struct Thread;
+// JoinThread's first step: on the virtual clock's thread, a clocked worker
+// is given its turns until it ends (os_clock.cpp).
+void StepUntilThreadEnds(Thread* thread);
+
 }  // namespace zyn::plat

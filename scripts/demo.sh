@@ -24,7 +24,8 @@ if [ "${ZYNOR_PLATFORM:-}" != headless ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:
   exec "$build/zynor" "$@" "$build/games/demo"
 fi
 # Without a display: 300 frames on a virtual 16 ms clock, with a little
-# scripted input, every 60th frame kept as a picture and the sound as a WAV.
+# scripted input, every 60th frame kept as a picture and the sound as a WAV
+# (both the same on every run).
 out="$build/demo-frames"
 mkdir -p "$out"
 echo "No display: running the demo headless for 300 frames."

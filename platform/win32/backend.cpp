@@ -69,8 +69,10 @@ void StopBackend() {
 
 int RunExitCode(int hostExitCode) { return hostExitCode; }
 
-// The system presents when the game's frame is copied; nothing to set here.
+// Copies into the primary surface wait for the vertical blank (display.cpp).
 void SetVsync(bool on) { run.options.vsync = on; }
+
+bool VsyncWanted() { return run.options.vsync; }
 
 bool RunIsInteractive() { return run.options.frames <= 0 && StdinIsConsole(); }
 

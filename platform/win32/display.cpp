@@ -6,6 +6,8 @@
 
 #include <new>
 
+#include "platform/win32/same_values.h"
+
 namespace zyn::plat {
 namespace {
 
@@ -26,6 +28,7 @@ constexpr uint32_t kLayerFlags[] = {
 }  // namespace zyn::plat
 
 #include "platform/win32/win32_names.h"
+#include "platform/win32/win32_window.h"
 
 #include <ddraw.h>
 
@@ -43,17 +46,8 @@ constexpr uint32_t kSystemFlags[] = {
     DDSCAPS_OFFSCREENPLAIN, DDSCAPS_PRIMARYSURFACE, DDLOCK_WAIT, DDLOCK_WRITEONLY, DDBLT_WAIT, DDBLTFAST_WAIT,
 };
 
-constexpr bool SameCodes() {
-    for (size_t i = 0; i < sizeof kLayerCodes / sizeof kLayerCodes[0]; ++i) {
-        if (kLayerCodes[i] != kSystemCodes[i]) return false;
-    }
-    for (size_t i = 0; i < sizeof kLayerFlags / sizeof kLayerFlags[0]; ++i) {
-        if (kLayerFlags[i] != kSystemFlags[i]) return false;
-    }
-    return true;
-}
-static_assert(sizeof kLayerCodes == sizeof kSystemCodes && sizeof kLayerFlags == sizeof kSystemFlags);
-static_assert(SameCodes(), "platform/display.h must name the system's own codes and flags");
+static_assert(SameValues(kLayerCodes, kSystemCodes) && SameValues(kLayerFlags, kSystemFlags),
+              "platform/display.h must name the system's own codes and flags");
 
 }  // namespace
 }  // namespace zyn::plat
@@ -158,6 +152,23 @@ HRESULT WINAPI OnMode(LPDDSURFACEDESC d, LPVOID param) {
     mode.bitsPerPixel = d->ddpfPixelFormat.dwRGBBitCount;
     mode.refreshHz = (d->dwFlags & DDSD_REFRESHRATE) ? d->dwRefreshRate : 0;
     return e->callback(mode, e->context);
+}
+
+// With --vsync a copy to the screen starts at the vertical blank; the
+// surface knows its device (GetDDInterface holds a reference).
+void WaitForBlankBefore(const DisplaySurface* dest) {
+    if (!VsyncWanted() || dest->version != 3) return;
+    DDSCAPS caps{};
+    if (FAILED(dest->Third()->GetCaps(&caps)) || !(caps.dwCaps & DDSCAPS_PRIMARYSURFACE)) return;
+    void* owner = nullptr;
+    if (FAILED(dest->Third()->GetDDInterface(&owner)) || !owner) return;
+    // The owner comes as an IUnknown: ask it for the first interface.
+    void* device = nullptr;
+    if (SUCCEEDED(static_cast<IUnknown*>(owner)->QueryInterface(IID_IDirectDraw, &device)) && device) {
+        static_cast<IDirectDraw*>(device)->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
+        static_cast<IDirectDraw*>(device)->Release();
+    }
+    static_cast<IUnknown*>(owner)->Release();
 }
 
 // The interface a copy between two surfaces needs: the destination's.
@@ -302,6 +313,7 @@ DisplayResult Blt(DisplaySurface* dest, const WinRect* destRect, DisplaySurface*
     if (src && !source) return DDERR_INVALIDOBJECT;
     RECT d = destRect ? ToRect(*destRect) : RECT{};
     RECT s = srcRect ? ToRect(*srcRect) : RECT{};
+    WaitForBlankBefore(dest);
     const HRESULT r = dest->Common()->Blt(destRect ? &d : nullptr, reinterpret_cast<IDirectDrawSurface*>(source),
                                           srcRect ? &s : nullptr, flags, nullptr);
     if (queried) source->Release();
@@ -314,6 +326,7 @@ DisplayResult BltFast(DisplaySurface* dest, int x, int y, DisplaySurface* src, c
     IUnknown* source = SourceFor(dest, src, &queried);
     if (!source) return DDERR_INVALIDOBJECT;
     RECT s = srcRect ? ToRect(*srcRect) : RECT{};
+    WaitForBlankBefore(dest);
     const HRESULT r = dest->Common()->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y),
                                               reinterpret_cast<IDirectDrawSurface*>(source), srcRect ? &s : nullptr,
                                               flags);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/os.h"
+#include "platform/os_tick.h"
 #include "platform/window.h"
 #include "platform/win32/win32_names.h"
 
@@ -41,6 +42,7 @@ Thread* StartThread(ThreadFn fn, void* arg) {
 
 void JoinThread(Thread* thread) {
     if (!thread) return;
+    StepUntilThreadEnds(thread);
     WaitForSingleObject(thread->handle, INFINITE);
     CloseHandle(thread->handle);
     delete thread;

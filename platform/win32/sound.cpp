@@ -6,6 +6,8 @@
 
 #include <new>
 
+#include "platform/win32/same_values.h"
+
 namespace zyn::plat {
 namespace {
 
@@ -48,17 +50,8 @@ constexpr int64_t kSystemFlags[] = {
     DSBPAN_RIGHT, DSBFREQUENCY_MIN, WAVE_FORMAT_PCM,
 };
 
-constexpr bool SameCodes() {
-    for (size_t i = 0; i < sizeof kLayerCodes / sizeof kLayerCodes[0]; ++i) {
-        if (kLayerCodes[i] != kSystemCodes[i]) return false;
-    }
-    for (size_t i = 0; i < sizeof kLayerFlags / sizeof kLayerFlags[0]; ++i) {
-        if (kLayerFlags[i] != kSystemFlags[i]) return false;
-    }
-    return true;
-}
-static_assert(sizeof kLayerCodes == sizeof kSystemCodes && sizeof kLayerFlags == sizeof kSystemFlags);
-static_assert(SameCodes(), "platform/sound.h must name the system's own codes and flags");
+static_assert(SameValues(kLayerCodes, kSystemCodes) && SameValues(kLayerFlags, kSystemFlags),
+              "platform/sound.h must name the system's own codes and flags");
 
 }  // namespace
 }  // namespace zyn::plat

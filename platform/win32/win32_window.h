@@ -10,6 +10,8 @@ namespace zyn::plat {
 Window NewestHostWindow();
 // Forgets them (end of a run).
 void ForgetHostWindows();
+// Copies to the screen wait for the vertical blank (--vsync, vsync 1).
+bool VsyncWanted();
 // Standard input is a console someone can type at.
 bool StdinIsConsole();
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -233,7 +234,7 @@ SoakResult RunSoak(const SoakOptions& options) {
     }
     if (!realThread) plat::StartVirtualClock(1000);
     SOMX_SetLogCallback(&KeepRunLine);
-    if (!SOMX_InitAudio(kRate, 32, realThread ? 0 : 1)) {
+    if (!SOMX_InitAudio(kRate, 32, realThread || options.clockedThread ? 0 : 1)) {
         result.unexpectedLines.push_back("SOMX_InitAudio failed\n");
         return result;
     }
@@ -259,18 +260,20 @@ SoakResult RunSoak(const SoakOptions& options) {
         result.loopExpectedPasses = -1;
         result.loopPasses = SOMX_SetLooping(loopId, 0);
     } else {
-        Feeder feeder;
+        // The mixer's own thread takes its turns with the clock by itself.
+        std::optional<Feeder> feeder;
+        if (!options.clockedThread) feeder.emplace();
         const uint64_t steps = static_cast<uint64_t>(options.audioMinutes) * 60000u / kFeedingPeriodMs;
         long warmKb = 0;
         for (uint64_t step = 0; step < steps; ++step) {
-            feeder.Wait();
+            if (feeder) feeder->Wait();
             plat::AdvanceVirtualClock(kFeedingPeriodMs);
             plat::AdvanceSoundClock();
-            feeder.Request();
+            if (feeder) feeder->Request();
             play.Once();
             if (step == steps / 8) warmKb = ResidentKb();
         }
-        feeder.Wait();
+        if (feeder) feeder->Wait();
         result.residentGrowthKb = ResidentKb() - warmKb;
         // The device consumed rate x elapsed ms frames of 4 bytes since the
         // loop started, at the loop's own rate.

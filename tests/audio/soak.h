@@ -19,6 +19,9 @@ struct SoakOptions {
     // The mixer's own feeding thread on the real clock instead (seconds of
     // churn); audioMinutes is then unused.
     uint32_t realThreadSeconds = 0;
+    // On the virtual clock, the mixer's own feeding thread (a clocked
+    // worker) refills instead of the test's second thread.
+    bool clockedThread = false;
 };
 
 struct SoakResult {

@@ -1,5 +1,6 @@
 // The soak: random play for a stretch of virtual time with a second thread
-// refilling, and churn against the mixer's own feeding thread on the real
+// refilling (the test's own, or the mixer's feeding thread clocked by the
+// virtual clock), and churn against the mixer's own feeding thread on the real
 // clock. Afterwards nothing may be left playing or counted, no log line may
 // be unexpected, memory must not have grown, and the long loop's pass count
 // must be right beyond 2^31 bytes. The default run is short; the long form
@@ -41,9 +42,17 @@ void ExpectNothingLeft(const SoakResult& r) {
                                            << (r.unexpectedLines.empty() ? "" : r.unexpectedLines[0]);
 }
 
-TEST(SoakTest, RandomPlayAtVirtualSpeedLosesNothing) {
+struct SoakCase {
+    const char* name;
+    bool clockedThread;
+};
+
+class SoakTest : public ::testing::TestWithParam<SoakCase> {};
+
+TEST_P(SoakTest, RandomPlayAtVirtualSpeedLosesNothing) {
     ScratchDir scratch;
     SoakOptions options;
+    options.clockedThread = GetParam().clockedThread;
     options.audioMinutes = FromEnvironment("ZYNOR_SOAK_AUDIO_MINUTES", kDefaultMinutes);
     options.seed = FromEnvironment("ZYNOR_SOAK_SEED", options.seed);
     // A run shorter than the 3.4 hours a stereo loop needs to pass 2^31
@@ -66,7 +75,13 @@ TEST(SoakTest, RandomPlayAtVirtualSpeedLosesNothing) {
     }
 }
 
-TEST(SoakTest, ChurnAgainstTheFeedingThread) {
+// The test's own refilling thread, stepped by hand; the mixer's feeding
+// thread taking its turns with the virtual clock.
+INSTANTIATE_TEST_SUITE_P(Refills, SoakTest,
+                         ::testing::Values(SoakCase{"test_thread", false}, SoakCase{"feeding_thread", true}),
+                         [](const ::testing::TestParamInfo<SoakCase>& p) { return std::string(p.param.name); });
+
+TEST(SoakChurn, ChurnAgainstTheFeedingThread) {
     ScratchDir scratch;
     SoakOptions options;
     options.realThreadSeconds = FromEnvironment("ZYNOR_CHURN_SECONDS", 3);

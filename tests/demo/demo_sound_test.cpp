@@ -3,7 +3,7 @@
 // ambience play from the start; with them off ("music off") the run is
 // silent except for the effects the script triggers, each on the side the
 // mouse was on; "music on" brings the music back, quieter after
-// "volume 0.8", and M cross-fades it.
+// "volume 0.8", and M cross-fades it. A second run is heard the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,9 +67,11 @@ TEST(DemoSound, WhatWasHeardFollowsTheScript) {
                                "100 move 0 240; 101 press left 0 240; 102 release left 0 240; "
                                "140 move 639 240; 141 down SPACE; 142 up SPACE; " +
                                Console(176, "volume 0.8") + Console(180, "music on") + "240 down M; 241 up M";
-    const test::HostRun run = test::RunHost(ZYNOR_EXE, game, "timeout 120",
-                                            "--frames 420 --virtual-clock 16 --audio-capture '" + wav +
-                                                "' --input '" + script + "'");
+    const auto runTo = [&](const std::string& path) {
+        return test::RunHost(ZYNOR_EXE, game, "timeout 120",
+                             "--frames 420 --virtual-clock 16 --audio-capture '" + path + "' --input '" + script + "'");
+    };
+    const test::HostRun run = runTo(wav);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const Heard heard = ReadHeard(wav);
     ASSERT_GE(heard.left.size(), static_cast<size_t>(400 * kFrameMs * kRate / 1000)) << run.out;
@@ -104,6 +106,13 @@ TEST(DemoSound, WhatWasHeardFollowsTheScript) {
     // faded out and stopped, the lively list plays on under the music's id.
     EXPECT_NE(run.out.find("demo: music cross-fades to the lively list\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("'music: calm' hit zero, stopping\n"), std::string::npos) << run.out;
+
+    // On the virtual clock the feeding thread refills at the same times on
+    // every run: a second run is heard the same, sample for sample.
+    const std::string again = (game.path() / "again.wav").string();
+    ASSERT_EQ(runTo(again).exitCode, 0);
+    const Heard second = ReadHeard(again);
+    EXPECT_TRUE(second.left == heard.left && second.right == heard.right) << "the second run sounds different";
 }
 
 }  // namespace

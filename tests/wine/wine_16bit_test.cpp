@@ -1,6 +1,7 @@
 // The Windows build under Wine on an X screen of 640 x 480 at 16 bits, where
-// the display lists no deeper modes: full screen degrades to 16 bits and
-// shows the game's colours. Skipped without Xvfb, xdotool, ImageMagick or Wine.
+// the display lists no deeper modes: full screen degrades to 16 bits, a
+// window takes the desktop's 16 bits, and both show the game's colours.
+// Skipped without Xvfb, xdotool, ImageMagick or Wine.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +28,26 @@ TEST(Wine16, FullScreenDegradesTo16BitsAndShowsTheFrame) {
     EXPECT_EQ(AwaitScreenPixel(480, 120, "0,255,0"), "0,255,0") << host->Dump();
     EXPECT_EQ(AwaitScreenPixel(160, 360, "0,0,255"), "0,0,255") << host->Dump();
     EXPECT_EQ(AwaitScreenPixel(639, 479, "255,255,255"), "255,255,255") << host->Dump();
+    X11Run("xdotool keydown q");
+    EXPECT_TRUE(host->WaitFor("game: Q pressed, quitting", 60000)) << host->Dump();
+    X11Run("xdotool keyup q");
+    EXPECT_EQ(host->Wait(60000), 0) << host->Dump();
+}
+
+TEST(Wine16, WindowTakesTheDesktopsDepthAndShowsTheFrame) {
+    if (!XServer::Up() || !WinePrefix::Up()) GTEST_SKIP() << "no Xvfb, xdotool, ImageMagick or Wine";
+    WineGameFolder game(WindowsBuild() / "tests/wine_game/prog.dll");
+    auto host = RunWineHost(game, "");
+    ASSERT_TRUE(host->WaitFor("game: init 320x240x16", 60000)) << host->Dump();
+    const WindowBox box = FindWindow("^Wine test game$");
+    ASSERT_FALSE(box.id.empty()) << host->Dump();
+    const int border = (box.width - 320) / 2;
+    const int x = box.x + border;
+    const int y = box.y + box.height - 240 - border;
+    EXPECT_EQ(AwaitScreenPixel(x + 80, y + 60, "255,0,0"), "255,0,0") << host->Dump();
+    EXPECT_EQ(AwaitScreenPixel(x + 240, y + 60, "0,255,0"), "0,255,0") << host->Dump();
+    EXPECT_EQ(AwaitScreenPixel(x + 80, y + 180, "0,0,255"), "0,0,255") << host->Dump();
+    EXPECT_EQ(AwaitScreenPixel(x + 240, y + 180, "255,255,255"), "255,255,255") << host->Dump();
     X11Run("xdotool keydown q");
     EXPECT_TRUE(host->WaitFor("game: Q pressed, quitting", 60000)) << host->Dump();
     X11Run("xdotool keyup q");

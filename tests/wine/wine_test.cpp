@@ -159,7 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"QuitMessage", "", "WINE_GAME_QUIT_AFTER=10 WINE_GAME_EXIT_CODE=7", 7, "game: shutdown after 10 frames"},
         // The frame limit closes the window as a user would.
         Ending{"FrameLimit", "--frames 12", "", 0, "game: shutdown after 12 frames"},
-        Ending{"FrameLimitFromEnvironment", "", "ZYNOR_FRAMES=9", 0, "game: shutdown after 9 frames"}),
+        Ending{"FrameLimitFromEnvironment", "", "ZYNOR_FRAMES=9", 0, "game: shutdown after 9 frames"},
+        Ending{"FrameLimitOnAVirtualClock", "--virtual-clock 16 --frames 7", "", 0, "game: shutdown after 7 frames"},
+        // Each copy to the screen waits for the vertical blank first.
+        Ending{"FrameLimitWithVsync", "--vsync --frames 8", "", 0, "game: shutdown after 8 frames"}),
     [](const ::testing::TestParamInfo<Ending>& p) { return std::string(p.param.name); });
 
 TEST_F(Wine, WindowShowsTheFrameAndTakesKeysAndAClick) {
@@ -197,6 +200,25 @@ TEST_F(Wine, FullScreen32BitsInAVirtualDesktop) {
     ExpectQuadrants(desktop.x, desktop.y, 640, 480, *host);
     Key("q", "game: Q pressed, quitting", *host);
     EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
+}
+
+// --reload: a rewritten prog.dll is loaded from a copy in the temporary
+// folder, and no copy is left there when the run ends.
+TEST_F(Wine, RewrittenProgramIsReloadedAndItsCopiesGo) {
+    auto host = RunWineHost(game_, "--reload");
+    ASSERT_TRUE(host->WaitFor("game: init 320x240x32", kStartMs)) << host->Dump();
+    const std::filesystem::path prog = game_.path() / "prog.dll";
+    std::filesystem::remove(prog);
+    std::filesystem::copy_file(WindowsBuild() / "tests/wine_game/prog.dll", prog);
+    EXPECT_TRUE(host->WaitFor("=> Prog reload: '.\\prog.dll'", kStartMs)) << host->Dump();
+    EXPECT_TRUE(host->WaitFor("<= [OK] Prog reloaded, version 1.00.", kStartMs)) << host->Dump();
+    Key("q", "game: Q pressed, quitting", *host);
+    EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
+    int copies = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(WinePrefix::Path() + "/drive_c/users")) {
+        if (entry.path().filename().string().rfind("zyn", 0) == 0) ++copies;
+    }
+    EXPECT_EQ(copies, 0);
 }
 
 TEST_F(Wine, MissingPluginIsLoggedAndShownInTheSystemsBox) {

@@ -102,6 +102,26 @@ void Windows() {
     std::printf("window: alive %d\n", IsWindow(window) ? 1 : 0);
 }
 
+// The system's cursors by id, and the host's own cursor and icon resources.
+void Resources() {
+    constexpr uint32_t kIds[] = {IDC_ARROW,    IDC_IBEAM,  IDC_WAIT,   IDC_CROSS, IDC_UPARROW, IDC_SIZENWSE,
+                                 IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL, IDC_NO,     IDC_HELP};
+    int loaded = 0;
+    for (uint32_t id : kIds) loaded += LoadCursor(id) ? 1 : 0;
+    std::printf("cursor: system cursors %d of %d\n", loaded, static_cast<int>(sizeof kIds / sizeof kIds[0]));
+    std::printf("cursor: pointing hand %d, unknown resource %d\n", LoadResourceCursor(IDR_POINTING_HAND) ? 1 : 0,
+                LoadResourceCursor(IDR_HOST_ICON) ? 1 : 0);
+    const Icon icon = LoadResourceIcon(IDR_HOST_ICON);
+    const IconImage image = icon ? GetIconImage(icon, 0) : IconImage{};
+    bool opaqueCentre = false;
+    if (image.pixels) {
+        const uint32_t centre = image.pixels[(image.height / 2) * image.width + image.width / 2];
+        opaqueCentre = (centre >> 24) == 0xFF;
+    }
+    std::printf("icon: host icon %d, first image square %d, opaque centre %d\n", icon ? 1 : 0,
+                image.pixels && image.width == image.height ? 1 : 0, opaqueCentre ? 1 : 0);
+}
+
 void Display() {
     DisplayDevice* first = nullptr;
     DisplayDevice* device = nullptr;
@@ -218,6 +238,7 @@ int main(int argc, char** argv) {
     ParseBackendOptions(argc, argv, &options);
     if (!StartBackend(options)) return 1;
     Windows();
+    Resources();
     Display();
     Sound();
     StopBackend();
