@@ -206,6 +206,19 @@ TEST_F(Wine, RebuiltDisplayShowsTheFrameInTheNewWindow) {
     EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
 }
 
+TEST_F(Wine, WindowRebuiltAsFullScreenShowsTheFrame) {
+    auto host = RunWineHost(game_, "", "WINE_GAME_RESIZE=640x480f", "explorer /desktop=zynorfull,640x480");
+    ASSERT_TRUE(host->WaitFor("game: rebuilt 1", kStartMs)) << host->Dump();
+    for (const char* line : {"=> ReInitVideo 640x480x32 0", "Selected mode 640x480x32@0"}) {
+        EXPECT_TRUE(host->WaitFor(line, 0)) << line << "\n" << host->Dump();
+    }
+    const WindowBox desktop = FindWindow("^zynorfull - Wine desktop$");
+    ASSERT_FALSE(desktop.id.empty()) << host->Dump();
+    ExpectQuadrants(desktop.x, desktop.y, 640, 480, *host);
+    Key("q", "game: Q pressed, quitting", *host);
+    EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
+}
+
 TEST_F(Wine, FullScreen32BitsInAVirtualDesktop) {
     auto host = RunWineHost(game_, "", "WINE_GAME_WINDOWED=0 WINE_GAME_SIZE=640x480x32", "explorer /desktop=zynor32,640x480");
     ASSERT_TRUE(host->WaitFor("game: init 640x480x32", kStartMs)) << host->Dump();
@@ -224,9 +237,15 @@ TEST_F(Wine, FullScreen32BitsInAVirtualDesktop) {
 TEST_F(Wine, RewrittenProgramIsReloadedAndItsCopiesGo) {
     auto host = RunWineHost(game_, "--reload");
     ASSERT_TRUE(host->WaitFor("game: init 320x240x32", kStartMs)) << host->Dump();
+    // Frames on the screen: the main loop runs, so the watch has its first look.
+    const WindowBox box = FindWindow("^Wine test game$");
+    ASSERT_FALSE(box.id.empty()) << host->Dump();
+    const int border = (box.width - 320) / 2;
+    EXPECT_EQ(AwaitScreenPixel(box.x + border, box.y + box.height - 240 - border, kRed), kRed) << host->Dump();
+    // A new file in its place (a new identity, as a linker writes it).
     const std::filesystem::path prog = game_.path() / "prog.dll";
-    std::filesystem::remove(prog);
-    std::filesystem::copy_file(WindowsBuild() / "tests/wine_game/prog.dll", prog);
+    std::filesystem::copy_file(WindowsBuild() / "tests/wine_game/prog.dll", game_.path() / "prog.new");
+    std::filesystem::rename(game_.path() / "prog.new", prog);
     EXPECT_TRUE(host->WaitFor("=> Prog reload: '.\\prog.dll'", kStartMs)) << host->Dump();
     EXPECT_TRUE(host->WaitFor("<= [OK] Prog reloaded, version 1.00.", kStartMs)) << host->Dump();
     Key("q", "game: Q pressed, quitting", *host);

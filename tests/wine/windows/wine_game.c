@@ -6,8 +6,8 @@
  *   WINE_GAME_EXIT_CODE K    the system's quit message with exit code K.
  *   WINE_GAME_SOUND FILE     play FILE once from the third frame and say
  *                            when its channel is no longer active.
- *   WINE_GAME_RESIZE WxH     at the fifth frame rebuild the display as a
- *                            window of W x H (ReInitVideo).
+ *   WINE_GAME_RESIZE WxH[f]  at the fifth frame rebuild the display as a
+ *                            window of W x H, or with f full screen (ReInitVideo).
  * The key Q quits through the host at any time.
  * Every frame paints four quadrants: red, green, blue, white. Input it sees
  * is logged ("game: ..."), so a test can follow keys and clicks. */
@@ -26,6 +26,7 @@ static SoundEntry* sound;
 static int32_t soundChannel = -1;
 static int soundEnded;
 static int resizeWidth, resizeHeight;
+static int resizeWindowed = 1;
 
 static void Init(void) {
     prog.host->Log("game: init %dx%dx%d\n", prog.host->videoWidth, prog.host->videoHeight, prog.host->videoBpp);
@@ -71,7 +72,7 @@ static void Frame(float seconds) {
     if (frames == 5 && resizeWidth > 0) {
         host->videoWidth = resizeWidth;
         host->videoHeight = resizeHeight;
-        host->windowed = 1;
+        host->windowed = (uint8_t)resizeWindowed;
         host->Log("game: rebuilt %d\n", host->ReInitVideo() ? 1 : 0);
         return;
     }
@@ -107,7 +108,10 @@ ZYN_EXTERN_C ZYN_EXPORT ProgInterface* ZP_GetInterface(void) {
     const char* code = getenv("WINE_GAME_EXIT_CODE");
     soundFile = getenv("WINE_GAME_SOUND");
     const char* resize = getenv("WINE_GAME_RESIZE");
-    if (resize) sscanf(resize, "%dx%d", &resizeWidth, &resizeHeight);
+    if (resize) {
+        char full = 0;
+        if (sscanf(resize, "%dx%d%c", &resizeWidth, &resizeHeight, &full) == 3 && full == 'f') resizeWindowed = 0;
+    }
     int w = 320, h = 240, bpp = 32;
     if (size) sscanf(size, "%dx%dx%d", &w, &h, &bpp);
     snprintf(prog.title, sizeof prog.title, "%s", "Wine test game");
