@@ -130,8 +130,4 @@ int32_t TextWidth(const BitmapFont* font, const char* text) {
     return font && text ? Clamp32(AdvanceSum(font, text, '\0')) : 0;
 }
 
-int32_t WordWidth(const BitmapFont* font, const char* text) {
-    return font && text ? Clamp32(AdvanceSum(font, text, ' ')) : 0;
-}
-
 }  // namespace zyn

@@ -29,7 +29,5 @@ int32_t DrawTextLayout(BitmapFont* font, int32_t x, int32_t y, const char* text)
 
 // Sum of the advances of every character, line feeds and spaces included.
 int32_t TextWidth(const BitmapFont* font, const char* text);
-// The same up to the first space or the end.
-int32_t WordWidth(const BitmapFont* font, const char* text);
 
 }  // namespace zyn

@@ -160,7 +160,6 @@ TEST_F(TextTest, NullFontOrTextDrawsNothing) {
     EXPECT_EQ(DrawText(nullptr, 0, 0, "ab"), 0);
     EXPECT_EQ(DrawTextLayout(font_.get(), 0, 0, nullptr), 0);
     EXPECT_EQ(TextWidth(nullptr, "ab"), 0);
-    EXPECT_EQ(WordWidth(nullptr, "ab"), 0);
     EXPECT_TRUE(Picture().empty());
 }
 
@@ -175,8 +174,6 @@ TEST_F(TextTest, PenPositionsNearTheIntegerLimitsDoNotWrapAround) {
 TEST_F(TextTest, Measuring) {
     EXPECT_EQ(TextWidth(font_.get(), "ab cd"), 45);
     EXPECT_EQ(TextWidth(font_.get(), "a\nb"), 30);
-    EXPECT_EQ(WordWidth(font_.get(), "ab cd"), 20);
-    EXPECT_EQ(WordWidth(font_.get(), " ab"), 0);
     EXPECT_EQ(TextWidth(font_.get(), ""), 0);
 }
 
