@@ -2,6 +2,7 @@
 // becomes "x.so", looked for in the working folder, then beside the
 // executable. Any thread; the error text is per thread.
 #include "platform/os.h"
+#include "platform/os_module_search.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -16,10 +17,6 @@ namespace zyn::plat {
 namespace {
 
 thread_local std::string moduleError;
-
-bool HasFolder(const std::string& file) {
-    return file.find('/') != std::string::npos;
-}
 
 bool WriteAll(int fd, const char* bytes, size_t count) {
     while (count > 0) {
@@ -48,26 +45,16 @@ std::string ModuleFileName(const char* name) {
     return file;
 }
 
-std::string ModuleSearchPath(const char* name, int index) {
-    const std::string file = ModuleFileName(name);
-    if (file.empty()) return "";
-    if (HasFolder(file)) return index == 0 ? file : "";
-    if (index == 0) return "./" + file;
-    if (index == 1) {
-        const std::string folder = ExecutableFolder();
-        return folder.empty() ? "" : folder + "/" + file;
-    }
-    return "";
-}
+const char kFolderSeparator = '/';
+
+bool NameHasFolder(const std::string& file) { return file.find('/') != std::string::npos; }
+
+bool FileIsThere(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 Module LoadModule(const char* name) {
     const std::string path = FindModuleFile(name);
     if (path.empty()) {
-        std::string tried;
-        for (int i = 0; !ModuleSearchPath(name, i).empty(); ++i) {
-            tried += (i ? ", '" : "'") + ModuleSearchPath(name, i) + "'";
-        }
-        moduleError = ModuleFileName(name) + " not found: tried " + (tried.empty() ? "nothing" : tried);
+        moduleError = ModuleNotFoundText(name);
         return nullptr;
     }
     // The first file found is the one used, as a loader would; a broken
@@ -75,13 +62,6 @@ Module LoadModule(const char* name) {
     Module module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) moduleError = LoaderError(path, dlerror());
     return module;
-}
-
-std::string FindModuleFile(const char* name) {
-    for (int i = 0;; ++i) {
-        const std::string path = ModuleSearchPath(name, i);
-        if (path.empty() || access(path.c_str(), F_OK) == 0) return path;
-    }
 }
 
 Module LoadModuleCopy(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/os.h"
+#include "platform/os_module_search.h"
 #include "platform/window.h"
 #include "platform/win32/win32_names.h"
 
@@ -14,14 +15,6 @@ namespace zyn::plat {
 namespace {
 
 thread_local std::string moduleError;
-
-bool HasFolder(const std::string& file) {
-    return file.find_first_of("/\\:") != std::string::npos;
-}
-
-bool FileExists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 // The system's own text for an error code, without its line end.
 std::string SystemText(DWORD code) {
@@ -59,33 +52,16 @@ CopiedModule copies[64];
 
 std::string ModuleFileName(const char* name) { return name ? name : ""; }
 
-std::string ModuleSearchPath(const char* name, int index) {
-    const std::string file = ModuleFileName(name);
-    if (file.empty()) return "";
-    if (HasFolder(file)) return index == 0 ? file : "";
-    if (index == 0) return ".\\" + file;
-    if (index == 1) {
-        const std::string folder = ExecutableFolder();
-        return folder.empty() ? "" : folder + "\\" + file;
-    }
-    return "";
-}
+const char kFolderSeparator = '\\';
 
-std::string FindModuleFile(const char* name) {
-    for (int i = 0;; ++i) {
-        const std::string path = ModuleSearchPath(name, i);
-        if (path.empty() || FileExists(path)) return path;
-    }
-}
+bool NameHasFolder(const std::string& file) { return file.find_first_of("/\\:") != std::string::npos; }
+
+bool FileIsThere(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 Module LoadModule(const char* name) {
     const std::string path = FindModuleFile(name);
     if (path.empty()) {
-        std::string tried;
-        for (int i = 0; !ModuleSearchPath(name, i).empty(); ++i) {
-            tried += (i ? ", '" : "'") + ModuleSearchPath(name, i) + "'";
-        }
-        moduleError = ModuleFileName(name) + " not found: tried " + (tried.empty() ? "nothing" : tried);
+        moduleError = ModuleNotFoundText(name);
         return nullptr;
     }
     // No "cannot find a DLL" box from the system: the host reports it.
