@@ -189,6 +189,23 @@ TEST_F(Wine, WindowShowsTheFrameAndTakesKeysAndAClick) {
     EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
 }
 
+// The game rebuilds its display as a larger window: the old window's quit
+// message is swallowed, the class is already registered, and the new window
+// shows the frame at its new size.
+TEST_F(Wine, RebuiltDisplayShowsTheFrameInTheNewWindow) {
+    auto host = RunWineHost(game_, "", "WINE_GAME_RESIZE=400x300");
+    ASSERT_TRUE(host->WaitFor("game: rebuilt 1", kStartMs)) << host->Dump();
+    for (const char* line : {"=> ReInitVideo 400x300x32 1", "RegisterClassEx failed."}) {
+        EXPECT_TRUE(host->WaitFor(line, 0)) << line << "\n" << host->Dump();
+    }
+    const WindowBox box = FindWindow("^Wine test game$");
+    ASSERT_FALSE(box.id.empty()) << host->Dump();
+    const int border = (box.width - 400) / 2;
+    ExpectQuadrants(box.x + border, box.y + box.height - 300 - border, 400, 300, *host);
+    Key("q", "game: Q pressed, quitting", *host);
+    EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
+}
+
 TEST_F(Wine, FullScreen32BitsInAVirtualDesktop) {
     auto host = RunWineHost(game_, "", "WINE_GAME_WINDOWED=0 WINE_GAME_SIZE=640x480x32", "explorer /desktop=zynor32,640x480");
     ASSERT_TRUE(host->WaitFor("game: init 640x480x32", kStartMs)) << host->Dump();

@@ -6,6 +6,8 @@
  *   WINE_GAME_EXIT_CODE K    the system's quit message with exit code K.
  *   WINE_GAME_SOUND FILE     play FILE once from the third frame and say
  *                            when its channel is no longer active.
+ *   WINE_GAME_RESIZE WxH     at the fifth frame rebuild the display as a
+ *                            window of W x H (ReInitVideo).
  * The key Q quits through the host at any time.
  * Every frame paints four quadrants: red, green, blue, white. Input it sees
  * is logged ("game: ..."), so a test can follow keys and clicks. */
@@ -23,6 +25,7 @@ static const char* soundFile;
 static SoundEntry* sound;
 static int32_t soundChannel = -1;
 static int soundEnded;
+static int resizeWidth, resizeHeight;
 
 static void Init(void) {
     prog.host->Log("game: init %dx%dx%d\n", prog.host->videoWidth, prog.host->videoHeight, prog.host->videoBpp);
@@ -65,6 +68,13 @@ static void Frame(float seconds) {
     Quadrant(0, h / 2, w / 2, h - h / 2, 0, 0, 1);
     Quadrant(w / 2, h / 2, w - w / 2, h - h / 2, 1, 1, 1);
     WatchSound();
+    if (frames == 5 && resizeWidth > 0) {
+        host->videoWidth = resizeWidth;
+        host->videoHeight = resizeHeight;
+        host->windowed = 1;
+        host->Log("game: rebuilt %d\n", host->ReInitVideo() ? 1 : 0);
+        return;
+    }
     WatchKey('A', "A");
     WatchKey(VK_SPACE, "SPACE");
     WatchKey(510, "left button");
@@ -96,6 +106,8 @@ ZYN_EXTERN_C ZYN_EXPORT ProgInterface* ZP_GetInterface(void) {
     const char* quit = getenv("WINE_GAME_QUIT_AFTER");
     const char* code = getenv("WINE_GAME_EXIT_CODE");
     soundFile = getenv("WINE_GAME_SOUND");
+    const char* resize = getenv("WINE_GAME_RESIZE");
+    if (resize) sscanf(resize, "%dx%d", &resizeWidth, &resizeHeight);
     int w = 320, h = 240, bpp = 32;
     if (size) sscanf(size, "%dx%dx%d", &w, &h, &bpp);
     snprintf(prog.title, sizeof prog.title, "%s", "Wine test game");
