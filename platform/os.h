@@ -85,8 +85,9 @@ void JoinThread(Thread* thread);  // waits and frees; null is ignored
 //   worker first sleeps or ends; JoinThread there moves the clock on from
 //   wake-up to wake-up until the worker ends.
 // So the clock's thread and its workers take turns. A clocked worker must
-// therefore wait for the clock's thread only by sleeping. Stopping the
-// clock wakes its sleepers at once and makes them plain threads.
+// therefore wait for the clock's thread only by sleeping. Stopping (or
+// starting again) the clock wakes its sleepers at once and makes them plain
+// threads.
 Thread* StartClockedThread(ThreadFn fn, void* arg);
 
 class RecursiveLock {

@@ -70,21 +70,24 @@ void WaitWhileAnyRuns(std::unique_lock<std::mutex>& hold) {
 bool RunNextWakeUp(std::unique_lock<std::mutex>& hold, uint32_t limitMs) {
     WaitWhileAnyRuns(hold);
     const uint32_t now = virtualClock.nowMs.load(std::memory_order_relaxed);
+    // Differences count forward, across the wrap; a wake-up the clock
+    // passed without a turn (a worker moved it itself) is due at once.
+    const auto ahead = [now](const ClockedWorker& w) {
+        const uint32_t forward = w.wakeMs - now;
+        return static_cast<int32_t>(forward) < 0 ? 0u : forward;
+    };
     bool found = false;
     uint32_t soonest = 0;
     for (const auto& w : lockstep.workers) {
-        // A wake-up is never behind the clock: differences count forward, across the wrap.
-        const uint32_t ahead = w->wakeMs - now;
-        if (w->state == WorkerState::Asleep && ahead <= limitMs && (!found || ahead < soonest)) {
-            soonest = ahead;
+        if (w->state == WorkerState::Asleep && ahead(*w) <= limitMs && (!found || ahead(*w) < soonest)) {
+            soonest = ahead(*w);
             found = true;
         }
     }
     if (!found) return false;
-    const uint32_t wake = now + soonest;
-    virtualClock.nowMs.store(wake, std::memory_order_release);
+    virtualClock.nowMs.store(now + soonest, std::memory_order_release);
     for (const auto& w : lockstep.workers) {
-        if (w->state == WorkerState::Asleep && w->wakeMs == wake) w->state = WorkerState::Running;
+        if (w->state == WorkerState::Asleep && ahead(*w) == soonest) w->state = WorkerState::Running;
     }
     lockstep.changed.notify_all();
     WaitWhileAnyRuns(hold);
@@ -100,7 +103,10 @@ void MoveClock(uint32_t ms) {
     }
     std::unique_lock<std::mutex> hold(lockstep.lock);
     const uint32_t target = virtualClock.nowMs.load(std::memory_order_relaxed) + ms;
-    while (RunNextWakeUp(hold, target - virtualClock.nowMs.load(std::memory_order_relaxed))) {
+    for (;;) {
+        const uint32_t left = target - virtualClock.nowMs.load(std::memory_order_relaxed);
+        if (static_cast<int32_t>(left) < 0) return;  // a worker moved it further itself
+        if (!RunNextWakeUp(hold, left)) break;
     }
     virtualClock.nowMs.store(target, std::memory_order_release);
 }
@@ -170,6 +176,9 @@ void SleepMs(uint32_t ms) {
 }
 
 void StartVirtualClock(uint32_t startMs) {
+    std::lock_guard<std::mutex> hold(lockstep.lock);
+    // Wake-up times of an earlier clock mean nothing on this one.
+    while (!lockstep.workers.empty()) Unstep(lockstep.workers.front(), WorkerState::Free);
     virtualClock.owner = std::this_thread::get_id();
     virtualClock.nowMs.store(startMs, std::memory_order_relaxed);
     virtualClock.hasLastRead = false;

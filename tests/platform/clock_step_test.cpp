@@ -150,5 +150,31 @@ TEST_F(ClockedWorkerTest, EndsAndStoppedClocksFreeTheWorker) {
     EXPECT_EQ(StartClockedThread(nullptr, nullptr), nullptr);
 }
 
+void MoveTheClockInTurn(void*) {
+    SleepMs(kPeriodMs);
+    AdvanceVirtualClock(100);
+    SleepMs(10);
+}
+
+// A worker moving the clock in its turn: the clock's thread never turns it
+// back, and the worker's next wake-up counts from where it moved it. A new
+// clock frees the workers of the old one.
+TEST_F(ClockedWorkerTest, AWorkerMovingTheClockNeverTurnsItBack) {
+    StartVirtualClock(0);
+    Thread* thread = StartClockedThread(&MoveTheClockInTurn, nullptr);
+    ASSERT_NE(thread, nullptr);
+    AdvanceVirtualClock(60);
+    EXPECT_EQ(PeekTickMs(), 152u);
+    JoinThread(thread);
+    EXPECT_EQ(PeekTickMs(), 162u);
+
+    Worker sleeper;
+    thread = StartClockedThread(&SleepLong, &sleeper);
+    ASSERT_NE(thread, nullptr);
+    StartVirtualClock(0);  // wakes it: its wake-up belonged to the old clock
+    JoinThread(thread);
+    EXPECT_FALSE(sleeper.running);
+}
+
 }  // namespace
 }  // namespace zyn::plat
