@@ -137,11 +137,6 @@ bool InsideRing(const SoundBuffer& b, const void* p, uint32_t bytes) {
 
 }  // namespace
 
-const char* SoundCallName(SoundCall call) {
-    const int i = static_cast<int>(call);
-    return i >= 0 && i < static_cast<int>(SoundCall::Count) ? kCallNames[i] : "";
-}
-
 bool SoundCallFromName(const std::string& name, SoundCall* out) {
     for (int i = 0; i < static_cast<int>(SoundCall::Count); ++i) {
         if (name == kCallNames[i]) {

@@ -17,7 +17,6 @@ namespace zyn::plat {
 
 // Calls that can be told to fail, by the names the run options use.
 enum class SoundCall { Load, Entry, Create, CooperativeLevel, Primary, Format, Buffer, Lock, Count };
-const char* SoundCallName(SoundCall call);
 bool SoundCallFromName(const std::string& name, SoundCall* out);
 
 struct SoundFailure {
