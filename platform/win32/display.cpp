@@ -4,8 +4,6 @@
 // Result codes are the system's own. Main thread.
 #include "platform/display.h"
 
-#include <new>
-
 #include "platform/win32/same_values.h"
 
 namespace zyn::plat {
@@ -28,6 +26,7 @@ constexpr uint32_t kLayerFlags[] = {
 }  // namespace zyn::plat
 
 #include "platform/win32/win32_names.h"
+#include "platform/win32/com_handle.h"
 #include "platform/win32/win32_window.h"
 
 #include <ddraw.h>
@@ -87,20 +86,9 @@ Library library;
 
 template <typename T, typename Com>
 DisplayResult Wrap(HRESULT r, Com* com, int version, T** out) {
-    if (FAILED(r) || !com) {
-        *out = nullptr;
-        return FAILED(r) ? r : DDERR_GENERIC;
-    }
-    T* wrapped = new (std::nothrow) T;
-    if (!wrapped) {
-        com->Release();
-        *out = nullptr;
-        return DDERR_OUTOFMEMORY;
-    }
-    wrapped->com = reinterpret_cast<IUnknown*>(com);
-    wrapped->version = version;
-    *out = wrapped;
-    return DD_OK;
+    const HRESULT adopted = AdoptReference(r, com, out, DDERR_GENERIC, DDERR_OUTOFMEMORY);
+    if (*out) (*out)->version = version;
+    return adopted;
 }
 
 DDSURFACEDESC ToSystem(const SurfaceDesc& desc) {
@@ -217,12 +205,7 @@ DisplayResult QueryDevice2(DisplayDevice* device, DisplayDevice** out) {
     return Wrap(r, static_cast<IUnknown*>(second), 2, out);
 }
 
-uint32_t ReleaseDevice(DisplayDevice* device) {
-    if (!device) return 0;
-    const ULONG left = device->com->Release();
-    delete device;
-    return left;
-}
+uint32_t ReleaseDevice(DisplayDevice* device) { return ReleaseHandle(device); }
 
 DisplayResult SetCooperativeLevel(DisplayDevice* device, Window window, uint32_t flags) {
     if (!device) return DDERR_INVALIDPARAMS;
@@ -262,12 +245,7 @@ DisplayResult QuerySurface3(DisplaySurface* surface, DisplaySurface** out) {
     return Wrap(r, static_cast<IUnknown*>(third), 3, out);
 }
 
-uint32_t ReleaseSurface(DisplaySurface* surface) {
-    if (!surface) return 0;
-    const ULONG left = surface->com->Release();
-    delete surface;
-    return left;
-}
+uint32_t ReleaseSurface(DisplaySurface* surface) { return ReleaseHandle(surface); }
 
 DisplayResult GetSurfaceDesc(DisplaySurface* surface, SurfaceDesc* out) {
     if (!surface || !out) return DDERR_INVALIDPARAMS;
@@ -336,16 +314,9 @@ DisplayResult BltFast(DisplaySurface* dest, int x, int y, DisplaySurface* src, c
 
 DisplayResult CreateClipper(DisplayDevice* device, uint32_t flags, DisplayClipper** out) {
     if (!device || !out) return DDERR_INVALIDPARAMS;
-    *out = nullptr;
     IDirectDrawClipper* clipper = nullptr;
     const HRESULT r = device->First()->CreateClipper(flags, &clipper, nullptr);
-    if (FAILED(r)) return r;
-    *out = new (std::nothrow) DisplayClipper{clipper};
-    if (!*out) {
-        clipper->Release();
-        return DDERR_OUTOFMEMORY;
-    }
-    return DD_OK;
+    return AdoptReference(r, clipper, out, DDERR_GENERIC, DDERR_OUTOFMEMORY);
 }
 
 DisplayResult SetClipperWindow(DisplayClipper* clipper, uint32_t flags, Window window) {
@@ -358,11 +329,6 @@ DisplayResult SetClipper(DisplaySurface* surface, DisplayClipper* clipper) {
     return surface->Common()->SetClipper(clipper ? clipper->com : nullptr);
 }
 
-uint32_t ReleaseClipper(DisplayClipper* clipper) {
-    if (!clipper) return 0;
-    const ULONG left = clipper->com->Release();
-    delete clipper;
-    return left;
-}
+uint32_t ReleaseClipper(DisplayClipper* clipper) { return ReleaseHandle(clipper); }
 
 }  // namespace zyn::plat

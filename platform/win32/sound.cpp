@@ -4,8 +4,6 @@
 // may be called from any thread (the caller serialises calls on one buffer).
 #include "platform/sound.h"
 
-#include <new>
-
 #include "platform/win32/same_values.h"
 
 namespace zyn::plat {
@@ -31,6 +29,7 @@ constexpr int64_t kLayerFlags[] = {
 }  // namespace zyn::plat
 
 #include "platform/win32/win32_names.h"
+#include "platform/win32/com_handle.h"
 
 #include <mmreg.h>
 #include <dsound.h>
@@ -112,22 +111,10 @@ SoundResult DirectSoundCreate(SoundDevice** out) {
     if (!library.create && !(LoadSoundLibrary() && library.create)) return DSERR_NODRIVER;
     IDirectSound* ds = nullptr;
     const HRESULT r = library.create(nullptr, &ds, nullptr);
-    if (FAILED(r)) return r;
-    if (!ds) return DSERR_GENERIC;
-    *out = new (std::nothrow) SoundDevice{ds};
-    if (!*out) {
-        ds->Release();
-        return DSERR_OUTOFMEMORY;
-    }
-    return DS_OK;
+    return AdoptReference(r, ds, out, DSERR_GENERIC, DSERR_OUTOFMEMORY);
 }
 
-uint32_t ReleaseSoundDevice(SoundDevice* device) {
-    if (!device) return 0;
-    const ULONG left = device->com->Release();
-    delete device;
-    return left;
-}
+uint32_t ReleaseSoundDevice(SoundDevice* device) { return ReleaseHandle(device); }
 
 SoundResult SetSoundCooperativeLevel(SoundDevice* device, Window window, uint32_t level) {
     if (!device) return DSERR_INVALIDPARAM;
@@ -147,22 +134,10 @@ SoundResult CreateSoundBuffer(SoundDevice* device, const SoundBufferDesc& desc, 
     d.lpwfxFormat = desc.format ? &format : nullptr;
     IDirectSoundBuffer* buffer = nullptr;
     const HRESULT r = device->com->CreateSoundBuffer(&d, &buffer, nullptr);
-    if (FAILED(r)) return r;
-    if (!buffer) return DSERR_GENERIC;
-    *out = new (std::nothrow) SoundBuffer{buffer};
-    if (!*out) {
-        buffer->Release();
-        return DSERR_OUTOFMEMORY;
-    }
-    return DS_OK;
+    return AdoptReference(r, buffer, out, DSERR_GENERIC, DSERR_OUTOFMEMORY);
 }
 
-uint32_t ReleaseSoundBuffer(SoundBuffer* buffer) {
-    if (!buffer) return 0;
-    const ULONG left = buffer->com->Release();
-    delete buffer;
-    return left;
-}
+uint32_t ReleaseSoundBuffer(SoundBuffer* buffer) { return ReleaseHandle(buffer); }
 
 SoundResult SetFormat(SoundBuffer* primary, const WaveFormat& format) {
     if (!primary) return DSERR_INVALIDPARAM;
