@@ -9,18 +9,18 @@
 namespace zyn::plat {
 namespace {
 
-// The layer's codes and flags, taken before the system's header names them
-// again as macros: each must be the system's own value.
-constexpr DisplayResult kLayerCodes[] = {
-    DD_OK, DDERR_GENERIC, DDERR_OUTOFMEMORY, DDERR_INVALIDPARAMS, DDERR_INVALIDOBJECT, DDERR_INVALIDMODE,
-    DDERR_NOEXCLUSIVEMODE, DDERR_SURFACELOST, DDERR_NOTLOCKED, DDERR_SURFACEBUSY,
+// The layer's codes and flags, read once before the system's header names
+// them again as macros and once after: each must be the system's own value.
+#define ZYN_DISPLAY_CODES \
+    DD_OK, DDERR_GENERIC, DDERR_OUTOFMEMORY, DDERR_INVALIDPARAMS, DDERR_INVALIDOBJECT, DDERR_INVALIDMODE, \
+    DDERR_NOEXCLUSIVEMODE, DDERR_SURFACELOST, DDERR_NOTLOCKED, DDERR_SURFACEBUSY, \
     DDERR_PRIMARYSURFACEALREADYEXISTS,
-};
-constexpr uint32_t kLayerFlags[] = {
-    DDSCL_FULLSCREEN, DDSCL_NORMAL, DDSCL_EXCLUSIVE, DDENUMRET_CANCEL, DDENUMRET_OK, DDSD_CAPS, DDSD_HEIGHT,
-    DDSD_WIDTH, DDSD_PITCH, DDSD_BACKBUFFERCOUNT, DDSD_PIXELFORMAT, DDSCAPS_COMPLEX, DDSCAPS_FLIP,
+#define ZYN_DISPLAY_FLAGS \
+    DDSCL_FULLSCREEN, DDSCL_NORMAL, DDSCL_EXCLUSIVE, DDENUMRET_CANCEL, DDENUMRET_OK, DDSD_CAPS, DDSD_HEIGHT, \
+    DDSD_WIDTH, DDSD_PITCH, DDSD_BACKBUFFERCOUNT, DDSD_PIXELFORMAT, DDSCAPS_COMPLEX, DDSCAPS_FLIP, \
     DDSCAPS_OFFSCREENPLAIN, DDSCAPS_PRIMARYSURFACE, DDLOCK_WAIT, DDLOCK_WRITEONLY, DDBLT_WAIT, DDBLTFAST_WAIT,
-};
+constexpr DisplayResult kLayerCodes[] = {ZYN_DISPLAY_CODES};
+constexpr uint32_t kLayerFlags[] = {ZYN_DISPLAY_FLAGS};
 
 }  // namespace
 }  // namespace zyn::plat
@@ -34,16 +34,11 @@ constexpr uint32_t kLayerFlags[] = {
 namespace zyn::plat {
 namespace {
 
-constexpr HRESULT kSystemCodes[] = {
-    DD_OK, DDERR_GENERIC, DDERR_OUTOFMEMORY, DDERR_INVALIDPARAMS, DDERR_INVALIDOBJECT, DDERR_INVALIDMODE,
-    DDERR_NOEXCLUSIVEMODE, DDERR_SURFACELOST, DDERR_NOTLOCKED, DDERR_SURFACEBUSY,
-    DDERR_PRIMARYSURFACEALREADYEXISTS,
-};
-constexpr uint32_t kSystemFlags[] = {
-    DDSCL_FULLSCREEN, DDSCL_NORMAL, DDSCL_EXCLUSIVE, DDENUMRET_CANCEL, DDENUMRET_OK, DDSD_CAPS, DDSD_HEIGHT,
-    DDSD_WIDTH, DDSD_PITCH, DDSD_BACKBUFFERCOUNT, DDSD_PIXELFORMAT, DDSCAPS_COMPLEX, DDSCAPS_FLIP,
-    DDSCAPS_OFFSCREENPLAIN, DDSCAPS_PRIMARYSURFACE, DDLOCK_WAIT, DDLOCK_WRITEONLY, DDBLT_WAIT, DDBLTFAST_WAIT,
-};
+// The same lists, now read as the system's macros.
+constexpr HRESULT kSystemCodes[] = {ZYN_DISPLAY_CODES};
+constexpr uint32_t kSystemFlags[] = {ZYN_DISPLAY_FLAGS};
+#undef ZYN_DISPLAY_CODES
+#undef ZYN_DISPLAY_FLAGS
 
 static_assert(SameValues(kLayerCodes, kSystemCodes) && SameValues(kLayerFlags, kSystemFlags),
               "platform/display.h must name the system's own codes and flags");
