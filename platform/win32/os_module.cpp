@@ -91,18 +91,15 @@ Module LoadModuleCopy(const std::string& path) {
         DeleteFileA(copy);
         return nullptr;
     }
+    // With every slot taken the copy stays in the temporary folder.
     EnterCriticalSection(CopiesLock());
-    bool kept = false;
     for (CopiedModule& c : copies) {
         if (!c.module) {
             c = CopiedModule{module, copy};
-            kept = true;
             break;
         }
     }
     LeaveCriticalSection(CopiesLock());
-    // With every slot taken the copy stays in the temporary folder.
-    (void)kept;
     return module;
 }
 
