@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/wine/wine_session.h"
+#include "tools/sound_files/sound_files.h"
 
 namespace {
 
@@ -33,28 +31,10 @@ constexpr int kEndMs = 60000;
 
 // Half a second of a 440 Hz tone: 16-bit mono PCM at 44100 Hz.
 void WriteTone(const std::filesystem::path& path) {
-    const uint32_t frames = 22050;
-    std::string file(44 + 2 * frames, '\0');
-    auto put = [&](size_t at, uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) file[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
-    };
-    file.replace(0, 4, "RIFF");
-    put(4, static_cast<uint32_t>(file.size() - 8), 4);
-    file.replace(8, 8, "WAVEfmt ");
-    put(16, 16, 4);
-    put(20, 1, 2);
-    put(22, 1, 2);
-    put(24, 44100, 4);
-    put(28, 88200, 4);
-    put(32, 2, 2);
-    put(34, 16, 2);
-    file.replace(36, 4, "data");
-    put(40, 2 * frames, 4);
-    for (uint32_t i = 0; i < frames; ++i) {
-        const double v = 8000.0 * std::sin(2.0 * 3.14159265358979 * 440.0 * i / 44100.0);
-        put(44 + 2 * i, static_cast<uint32_t>(static_cast<int32_t>(v)) & 0xFFFFu, 2);
-    }
-    std::ofstream(path, std::ios::binary) << file;
+    zyn::sound_files::WavHeader header;
+    header.rate = 44100;
+    const auto pcm = zyn::sound_files::PcmBytes(zyn::sound_files::Tone(22050, 1, 44100, 440));
+    ASSERT_TRUE(zyn::sound_files::WriteFile(path.string(), zyn::sound_files::WavBytes(header, pcm)));
 }
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
