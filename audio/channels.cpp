@@ -80,7 +80,7 @@ int32_t StartChannel(Sample* sample, float volume, float pan, uint32_t flags, Ch
     channel->volume = volume;
     channel->pitch = 1.0f;
     channel->pan = pan;
-    channel->looping = (flags & 1u) ? 1 : 0;
+    channel->looping = (flags & PLAY_LOOP) ? 1 : 0;
     channel->paused = 0;
     channel->remaining = channel->looping ? -1 : SampleByteLength(sample);
     if (sample->kind == SAMPLE_STREAM) {

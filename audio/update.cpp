@@ -42,12 +42,12 @@ void UpdateChannel(Channel* channel, float dt) {
         MixerLog("#%d '%s' hit one, removing fade mod\n", id, SampleName(channel->sample));
         channel->fadeLevel = 1.0f;
         channel->fadeSpeed = 0.0f;
-        SOMX_SetVolume(id, channel->volume);
+        ApplyChannelGain(channel, 1.0f);
     } else if (speed < 0.0f && fadeLevel <= 0.0f) {
         MixerLog("#%d '%s' hit zero, stopping\n", id, SampleName(channel->sample));
         channel->fadeSpeed = 0.0f;
         channel->fadeLevel = 0.0f;
-        SOMX_Stop(id);
+        FinishChannel(channel);
     } else {
         ApplyChannelGain(channel, level);
         RefillChannel(channel);
