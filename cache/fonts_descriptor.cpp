@@ -19,8 +19,6 @@ namespace zyn {
 
 namespace {
 
-constexpr int kLineBytes = 512;
-constexpr int kLineChars = 510;  // fgets reads at most this many characters
 constexpr uint8_t kMarkerAlpha = 250;
 
 // Drops a trailing LF and then a trailing CR, whichever are there.
@@ -33,10 +31,10 @@ void StripLineEnd(char* line) {
 // The decimal number at the start of the next line, read as atoi reads it
 // but clamped to int32; a missing line gives 0. False for a line too long.
 bool ReadNumberLine(FILE* file, int64_t* number) {
-    char line[kLineBytes];
+    char line[kDescriptorLineBytes];
     bool tooLong = false;
     *number = 0;
-    if (!ReadTextLine(line, kLineChars, file, &tooLong)) return true;
+    if (!ReadTextLine(line, kDescriptorLineChars, file, &tooLong)) return true;
     if (tooLong) return false;
     const long long value = std::strtoll(line, nullptr, 10);
     *number = value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value;
@@ -80,10 +78,10 @@ bool ReadFontDescriptor(BitmapFont* font, const char* path) {
 bool ReadFontDescriptorWith(const ImageToolInterface* tool, BitmapFont* font, const char* path) {
     FILE* file = plat::OpenResourceFile(path);
     if (!file) return false;
-    char imagePath[kLineBytes];
+    char imagePath[kDescriptorLineBytes];
     ImageRecord image{};
     bool tooLong = false;
-    if (!ReadTextLine(imagePath, kLineChars, file, &tooLong) || !tool || tooLong) {
+    if (!ReadTextLine(imagePath, kDescriptorLineChars, file, &tooLong) || !tool || tooLong) {
         // The first 510 characters of a longer path may name another file.
         if (tooLong) LogLineTooLong();
         std::fclose(file);

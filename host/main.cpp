@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "host/program_watch.h"
-#include "host/program_watch.h"
 #include "host/startup.h"
 #include "platform/backend.h"
 #include "platform/os.h"
