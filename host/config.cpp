@@ -21,6 +21,16 @@ Settings settings;
 
 constexpr size_t kLineChars = 510;  // a longer line is ignored
 
+struct SettingKey {
+    const char* name;
+    int32_t Settings::*field;
+};
+constexpr SettingKey kKeys[] = {
+    {"enable_console", &Settings::enable_console}, {"log_to_file", &Settings::log_to_file},
+    {"vsync", &Settings::vsync},                   {"reload_program", &Settings::reload_program},
+    {"pixel_budget_mb", &Settings::pixel_budget_mb},
+};
+
 // "key %d" as sscanf reads it (blanks, sign, digits), but saturating; false
 // leaves the value as it was.
 bool ParseSetting(const char* line, const char* key, int32_t* value) {
@@ -65,11 +75,7 @@ bool ReadLine(FILE* file, std::string* line, size_t* length) {
 Settings& GetSettings() { return settings; }
 
 void ReadConfig() {
-    settings.enable_console = 0;
-    settings.log_to_file = 0;
-    settings.pixel_budget_mb = 0;
-    settings.vsync = 0;
-    settings.reload_program = 0;
+    for (const SettingKey& key : kKeys) settings.*key.field = 0;
     FILE* file = plat::OpenResourceFile("zynor.ini");
     if (!file) return;
     std::string line;
@@ -80,16 +86,11 @@ void ReadConfig() {
             continue;
         }
         const char* text = line.c_str();
-        if (std::strstr(text, "enable_console")) {
-            ParseSetting(text, "enable_console", &settings.enable_console);
-        } else if (std::strstr(text, "log_to_file")) {
-            ParseSetting(text, "log_to_file", &settings.log_to_file);
-        } else if (std::strstr(text, "vsync")) {
-            ParseSetting(text, "vsync", &settings.vsync);
-        } else if (std::strstr(text, "reload_program")) {
-            ParseSetting(text, "reload_program", &settings.reload_program);
-        } else if (std::strstr(text, "pixel_budget_mb")) {
-            ParseSetting(text, "pixel_budget_mb", &settings.pixel_budget_mb);
+        // Of the keys the line holds anywhere, the first in this list decides it.
+        for (const SettingKey& key : kKeys) {
+            if (!std::strstr(text, key.name)) continue;
+            ParseSetting(text, key.name, &(settings.*key.field));
+            break;
         }
     }
     std::fclose(file);

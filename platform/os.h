@@ -144,7 +144,7 @@ enum class EnvSetting {
     Blitters,  // the renderer's vector path: scalar, sse2 or avx2
     NoMmx,     // "1": the blitter assignment of a processor without MMX
     Convert,   // presentation's conversion path: scalar, ssse3 or avx2
-    Mix,       // the sound driver's mixing path: scalar
+    Mix,       // the sound driver's mixing path: scalar, sse2 or avx2
     Count,
 };
 const char* EnvSettingName(EnvSetting setting);

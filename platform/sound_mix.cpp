@@ -62,8 +62,6 @@ void ComputeVoiceSteps(uint32_t frequency, uint32_t outputRate, VoiceSteps* out)
         s.laneFrames[k] = static_cast<uint32_t>(total / outputRate);
         s.lanePhase[k] = static_cast<uint32_t>(total % outputRate);
     }
-    s.fourFrames = static_cast<uint32_t>(4ull * frequency / outputRate);
-    s.fourPhase = static_cast<uint32_t>(4ull * frequency % outputRate);
     s.eightFrames = static_cast<uint32_t>(8ull * frequency / outputRate);
     s.eightPhase = static_cast<uint32_t>(8ull * frequency % outputRate);
 }

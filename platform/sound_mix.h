@@ -21,8 +21,7 @@ struct VoiceSteps {
     // Output frame k's position after output frame 0's, for a phase of 0:
     // floor(k x frequency / outputRate) frames and (k x frequency) % outputRate.
     uint32_t laneFrames[8] = {};
-    uint32_t lanePhase[8] = {};
-    uint32_t fourFrames = 0, fourPhase = 0;    // four output frames' step
+    uint32_t lanePhase[8] = {};                // [4]: four output frames' step
     uint32_t eightFrames = 0, eightPhase = 0;  // eight output frames' step
 };
 void ComputeVoiceSteps(uint32_t frequency, uint32_t outputRate, VoiceSteps* out);

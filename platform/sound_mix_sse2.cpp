@@ -80,9 +80,9 @@ void MixVoiceSse2(const VoiceRun& whole, int32_t* acc, uint32_t first, uint32_t 
         }
         product[k] = phase[k] * scale;
     }
-    const V stepFrames = _mm_set1_epi32(static_cast<int32_t>(steps.fourFrames));
-    const V stepPhase = _mm_set1_epi32(static_cast<int32_t>(steps.fourPhase));
-    const V stepProduct = _mm_set1_epi32(static_cast<int32_t>(steps.fourPhase * scale));
+    const V stepFrames = _mm_set1_epi32(static_cast<int32_t>(steps.laneFrames[4]));
+    const V stepPhase = _mm_set1_epi32(static_cast<int32_t>(steps.lanePhase[4]));
+    const V stepProduct = _mm_set1_epi32(static_cast<int32_t>(steps.lanePhase[4] * scale));
     const V rateV = _mm_set1_epi32(static_cast<int32_t>(rate));
     const V rateProduct = _mm_set1_epi32(static_cast<int32_t>(rate * scale));
     const V rateMinus1 = _mm_set1_epi32(static_cast<int32_t>(rate - 1));

@@ -76,18 +76,15 @@ void MixVoice(SoundBuffer& b, int32_t* acc, uint32_t n, uint32_t rate, MixVoiceF
         uint32_t count = n - done;
         if (static_cast<uint64_t>(count - 1) * freq >= left) count = static_cast<uint32_t>((left + freq - 1) / freq);
         if (audible) kernel(run, acc, done, count);
-        // At most 1024 frames at 100000 Hz: the sum fits 32 bits.
-        const uint32_t total = run.phase + count * freq;
-        const uint64_t frame = static_cast<uint64_t>(run.frame) + total / rate;
-        run.phase = total % rate;
+        run = AdvanceRun(run, count);
         done += count;
-        if (frame >= b.frames && !loop) {
+        if (run.frame >= b.frames && !loop) {
             ended = true;
             run.frame = 0;
             run.phase = 0;
             break;
         }
-        run.frame = static_cast<uint32_t>(frame < b.frames ? frame : frame % b.frames);
+        if (run.frame >= b.frames) run.frame %= b.frames;
     }
     uint64_t expected = start;
     if (b.position.compare_exchange_strong(expected, Pack(run.frame, run.phase), std::memory_order_acq_rel) && ended) {

@@ -424,7 +424,7 @@ private:
 
     WindowObject* fullscreen_ = nullptr;
     bool vsync_ = false;
-    std::vector<CursorObject*> madeCursors_;  // shared cursors given a native one this run
+    std::vector<CursorObject*> madeCursors_;  // cursors given a native one this run
     SdlSound sound_;
 };
 

@@ -142,7 +142,7 @@ TEST(SoundOptions, BadFailuresAreReported) {
 
 // One run: a tone played from a looping ring, N frames of 10 ms each, then
 // the device released; returns the WAV file's bytes.
-std::vector<uint8_t> CaptureRun(HeadlessSound& t, const std::string& path, int frames) {
+std::vector<uint8_t> CaptureRun(const std::string& path, int frames) {
     const WaveFormat out = Pcm16(2, 44100);
     const WaveFormat mono = Pcm16(1, 44100);
     SoundDevice* device = nullptr;
@@ -167,14 +167,13 @@ std::vector<uint8_t> CaptureRun(HeadlessSound& t, const std::string& path, int f
     ReleaseSoundBuffer(b);
     ReleaseSoundDevice(device);
     StopBackend();
-    (void)t;
     return ReadFile(path);
 }
 
 TEST_F(HeadlessSound, VirtualClockConsumesRateTimesMillisecondsAndTheCaptureHoldsIt) {
     const std::string path = Temp("heard.wav");
     Start({{"audio-capture", path}});
-    const std::vector<uint8_t> wav = CaptureRun(*this, path, 25);
+    const std::vector<uint8_t> wav = CaptureRun(path, 25);
     // 25 frames of 10 ms at 44100 Hz.
     const uint32_t frames = 25 * 441;
     ASSERT_EQ(wav.size(), 44u + 4u * frames);
@@ -192,7 +191,7 @@ TEST_F(HeadlessSound, VirtualClockConsumesRateTimesMillisecondsAndTheCaptureHold
     }
     // The same run again gives the same bytes.
     Start({{"audio-capture", path}});
-    EXPECT_EQ(CaptureRun(*this, path, 25), wav);
+    EXPECT_EQ(CaptureRun(path, 25), wav);
 }
 
 TEST_F(HeadlessSound, CaptureThatCannotBeWrittenFailsTheRun) {
