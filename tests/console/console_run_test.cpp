@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ using test::HostRun;
 using test::Picture;
 
 constexpr char kBothOn[] = "enable_console 1\nlog_to_file 1\n";
+constexpr char kFontName[] = "console.zft";
 
 struct ConsoleRun {
     GameFolder game{CONSOLE_GAME};
@@ -27,6 +29,9 @@ struct ConsoleRun {
     ConsoleRun(const std::string& ini, const std::string& script, int frames, const std::string& env = "",
                const std::string& options = "") {
         game.Write("zynor.ini", ini);
+        // The font goes into the game folder under a short name: its log line
+        // is drawn in the panel, and a long checkout path would reach the edge.
+        std::filesystem::copy_file(CONSOLE_FONT, game.path() / kFontName);
         std::string lines = script;
         for (char& c : lines)
             if (c == ';') c = '\n';
@@ -183,7 +188,7 @@ uint32_t Rgb(float r, float g, float b) {
 }
 
 TEST(ConsoleRun, PanelPixelsFollowTheBlendRules) {
-    const ConsoleRun console(kBothOn, "2 down CONSOLE -; 3 type abc", 3, std::string("ZC_FONT=") + CONSOLE_FONT,
+    const ConsoleRun console(kBothOn, "2 down CONSOLE -; 3 type abc", 3, std::string("ZC_FONT=") + kFontName,
                              "--capture 1,3");
     ASSERT_EQ(console.run.exitCode, 0) << console.run.out;
     int step = 0, height = 0;
@@ -225,7 +230,7 @@ TEST(ConsoleRun, WithoutAFontNothingIsDrawn) {
 TEST(ConsoleRun, OverlayStaysOnAfterClosing) {
     // F1 switches the overlay only while the console captures.
     const ConsoleRun console(kBothOn, "2 down F1; 3 down CONSOLE -; 4 down F1; 5 down CONSOLE -", 6,
-                             std::string("ZC_FONT=") + CONSOLE_FONT, "--capture 2,6");
+                             std::string("ZC_FONT=") + kFontName, "--capture 2,6");
     ASSERT_EQ(console.run.exitCode, 0) << console.run.out;
     int step = 0, height = 0;
     ASSERT_TRUE(FontMetrics(console.run, &step, &height)) << console.run.out;
@@ -254,7 +259,7 @@ TEST(ConsoleRun, ScrollOffsetIsClampedWhenDrawn) {
     for (int i = 0; i < 600; ++i) script += "; 4 down PGUP";
     for (int i = 0; i < 511; ++i) script += "; 5 down PGDN";
     script += "; 6 down PGUP; 7 down END";
-    const ConsoleRun console(kBothOn, script, 7, std::string("ZC_QUIET=1 ZC_FONT=") + CONSOLE_FONT,
+    const ConsoleRun console(kBothOn, script, 7, std::string("ZC_QUIET=1 ZC_FONT=") + kFontName,
                              "--capture 3,4,5,6,7");
     ASSERT_EQ(console.run.exitCode, 0) << console.run.out;
     int step = 0, height = 0;
