@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/log.h"
+#include "base/text_line.h"
 #include "cache/cache.h"
-#include "host/log.h"
 
 namespace zyn {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/log.h"
 #include "cache/cache.h"
 #include "cache/plugin.h"
 #include "cache/storage.h"
-#include "host/log.h"
 #include "platform/resource_file.h"
 
 namespace zyn {

@@ -31,10 +31,6 @@ constexpr int kDescriptorLineChars = 510;
 // than 510 characters is read to its end: the buffer keeps its first 510 and
 // *tooLong, when given, is set.
 bool ReadDescriptorLine(char* buffer, FILE* file, bool* tooLong = nullptr);
-// fgets of at most maxChars characters into a buffer of maxChars + 1 bytes
-// or more; the rest of a longer line is skipped and *tooLong set. False at
-// the end of the file. The line end, where it fitted, stays in the buffer.
-bool ReadTextLine(char* buffer, int maxChars, FILE* file, bool* tooLong);
 // The steps after "..caching bitmap": reads an open ".zan" descriptor into a
 // named record and its frames. The caller closes the file.
 void ReadAnimation(Surface* record, FILE* file);

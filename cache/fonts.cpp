@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "base/log.h"
 #include "cache/cache.h"
 #include "cache/storage.h"
-#include "host/log.h"
 
 namespace zyn {
 

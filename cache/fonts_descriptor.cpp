@@ -8,11 +8,12 @@
 
 #include <zynor/image_tool.h>
 
-#include "cache/fonts.h"
+#include "base/log.h"
+#include "base/text_line.h"
 #include "cache/cache.h"
+#include "cache/fonts.h"
 #include "cache/plugin.h"
 #include "cache/storage.h"
-#include "host/log.h"
 #include "platform/resource_file.h"
 
 namespace zyn {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/log.h"
+#include "cache/cache.h"
 #include "cache/fonts.h"
 #include "cache/fonts_format.h"
-#include "cache/cache.h"
-#include "host/log.h"
 #include "platform/resource_file.h"
 
 namespace zyn {

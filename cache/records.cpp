@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/log.h"
 #include "cache/cache.h"
 #include "cache/storage.h"
-#include "host/log.h"
 
 namespace zyn {
 

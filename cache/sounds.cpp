@@ -1,9 +1,9 @@
 // cache/sounds.cpp - the sound table: records named by path, loaded through
 // the sound hook (the mixer's loader). Main thread only; the samples belong
 // to the mixer, the cache owns only the names.
+#include "base/log.h"
 #include "cache/cache.h"
 #include "cache/storage.h"
-#include "host/log.h"
 
 namespace zyn {
 

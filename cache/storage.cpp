@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "base/log.h"
 #include "cache/cache.h"
-#include "host/log.h"
 
 namespace zyn {
 

@@ -5,9 +5,9 @@
 #include <climits>
 #include <cstdint>
 
+#include "base/log.h"
 #include "display/display.h"
 #include "display/window_state.h"
-#include "host/log.h"
 
 namespace zyn {
 

@@ -4,11 +4,11 @@
 // once per frame step.
 #include <algorithm>
 
+#include "base/log.h"
 #include "display/display.h"
 #include "display/display_state.h"
 #include "display/pixel_convert.h"
 #include "display/window_state.h"
-#include "host/log.h"
 #include "render/render.h"
 
 namespace zyn {

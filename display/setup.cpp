@@ -2,11 +2,11 @@
 // desktop's in a window, a search of the display modes in full screen),
 // cooperative level, mode, primary and back surfaces, clipper, frame buffer.
 // A failed step returns at once and leaves what was made. Main thread.
+#include "base/log.h"
 #include "cache/cache.h"
 #include "display/display.h"
 #include "display/display_state.h"
 #include "display/window_state.h"
-#include "host/log.h"
 #include "render/render.h"
 
 namespace zyn {

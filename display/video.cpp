@@ -1,10 +1,10 @@
 // display/video.cpp - the display's life: detection and loading of the
 // driver library, start-up, rebuilding with new video parameters, release
 // of the driver objects and shutdown. Main thread.
+#include "base/log.h"
 #include "display/display.h"
 #include "display/display_state.h"
 #include "display/window_state.h"
-#include "host/log.h"
 #include "render/render.h"
 
 namespace zyn {

@@ -4,8 +4,8 @@
 #include "host/audio_slots.h"
 
 #include "audio/interface.h"
+#include "base/log.h"
 #include "host/host_interface.h"
-#include "host/log.h"
 #include "host/window_hooks.h"
 
 namespace zyn {

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <mutex>
 
+#include "base/config.h"
+#include "base/log.h"
 #include "cache/fonts.h"
-#include "host/config.h"
 #include "host/host_interface.h"
-#include "host/log.h"
 #include "host/program.h"
 #include "host/window_hooks.h"
 #include "platform/window.h"

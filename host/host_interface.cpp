@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "base/log.h"
 #include "host/audio_slots.h"
 #include "host/input.h"
-#include "host/log.h"
 #include "host/slots.h"
 
 namespace zyn {

@@ -2,8 +2,8 @@
 // by defaults, with a log line.
 #include "host/params.h"
 
+#include "base/log.h"
 #include "display/display.h"
-#include "host/log.h"
 
 namespace zyn {
 

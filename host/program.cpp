@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/log.h"
 #include "display/window_state.h"
 #include "host/audio_slots.h"
 #include "host/host_interface.h"
-#include "host/log.h"
 #include "platform/os.h"
 #include "platform/window.h"
 

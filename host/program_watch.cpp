@@ -3,8 +3,8 @@
 // same for 250 ms (the linker is done) is swapped in. Main thread.
 #include "host/program_watch.h"
 
-#include "host/config.h"
-#include "host/log.h"
+#include "base/config.h"
+#include "base/log.h"
 #include "host/program.h"
 #include "platform/os.h"
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/log.h"
 #include "cache/cache.h"
 #include "cache/fonts.h"
 #include "display/display.h"
 #include "host/audio_slots.h"
 #include "host/host_interface.h"
-#include "host/log.h"
 #include "host/startup.h"
 #include "platform/backend.h"
 #include "platform/os.h"

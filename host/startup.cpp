@@ -4,16 +4,16 @@
 
 #include <string>
 
+#include "base/config.h"
+#include "base/log.h"
 #include "cache/cache.h"
 #include "cache/plugin.h"
 #include "cache/storage.h"
 #include "display/display.h"
 #include "host/audio_slots.h"
-#include "host/config.h"
 #include "host/console.h"
 #include "host/host_interface.h"
 #include "host/input.h"
-#include "host/log.h"
 #include "host/main_loop.h"
 #include "host/params.h"
 #include "host/program.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "host/log.h"
+#include "base/log.h"
 #include "render/draw_state_access.h"
 
 namespace zyn {

@@ -3,7 +3,7 @@
 // Called once by display start-up, before anything draws.
 #include <cstring>
 
-#include "host/log.h"
+#include "base/log.h"
 #include "platform/os.h"
 #include "render/blitters.h"
 #include "render/draw_state_access.h"

@@ -3,7 +3,7 @@
 // learns whether its alpha is a mask (0 or 255 only). Main thread only.
 #include <cstring>
 
-#include "host/log.h"
+#include "base/log.h"
 #include "render/render.h"
 
 namespace zyn {

@@ -6,7 +6,7 @@
 #include <string>
 #include <fstream>
 
-#include "host/config.h"
+#include "base/config.h"
 #include "scratch_dir.h"
 
 namespace zyn {

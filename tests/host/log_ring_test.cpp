@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/config.h"
-#include "host/log.h"
+#include "base/config.h"
+#include "base/log.h"
 #include "scratch_dir.h"
 
 namespace zyn {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/log.h"
+#include "base/log.h"
 #include "host/params.h"
 
 namespace zyn {

@@ -1,4 +1,4 @@
-// host/config.h - the settings of "zynor.ini", read once at start-up.
+// base/config.h - the settings of "zynor.ini", read once at start-up.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// host/log.h - the host's one log: standard output, the log ring behind the
+// base/log.h - the host's one log: standard output, the log ring behind the
 // console, and "zyn.log" (one completed line at a time when log_to_file is on).
 // Log may be called from the main thread and the mixer's thread at once.
 #pragma once

@@ -1,11 +1,11 @@
-// host/log_ring.cpp - the ring of completed log lines shown by the console.
+// base/log_ring.cpp - the ring of completed log lines shown by the console.
 // Callers serialise (Log holds its lock; the console runs on the main thread).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "host/config.h"
-#include "host/log.h"
+#include "base/config.h"
+#include "base/log.h"
 
 namespace zyn {
 

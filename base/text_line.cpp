@@ -1,9 +1,9 @@
-// cache/text_line.cpp - one line of a resource's text (a ".zan" or a font
+// base/text_line.cpp - one line of text ("zynor.ini", a ".zan", a font
 // descriptor) read with fgets, but always to its end: a line longer than the
 // buffer is one line, not the start of the next ones. Any thread.
 #include <cstring>
 
-#include "cache/cache.h"
+#include "base/text_line.h"
 
 namespace zyn {
 

@@ -1,6 +1,6 @@
-// host/log.cpp - Log: one lock around formatting, standard output, the ring
+// base/log.cpp - Log: one lock around formatting, standard output, the ring
 // and the file, so the main thread and the mixer's thread never tear a line.
-#include "host/log.h"
+#include "base/log.h"
 
 #include <cstdarg>
 #include <cstdio>

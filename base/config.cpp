@@ -1,16 +1,16 @@
-// host/config.cpp - parsing of "zynor.ini" with sscanf's rules: the key must
+// base/config.cpp - parsing of "zynor.ini" with sscanf's rules: the key must
 // open the line; a key preceded by anything is found but not parsed. Lines
 // are read to their end, however long, and numbers saturate at the int32
 // range instead of overflowing.
-#include "host/config.h"
+#include "base/config.h"
 
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
-#include "host/log.h"
+#include "base/log.h"
+#include "base/text_line.h"
 #include "platform/resource_file.h"
 
 namespace zyn {
@@ -19,7 +19,7 @@ namespace {
 
 Settings settings;
 
-constexpr size_t kLineChars = 510;  // a longer line is ignored
+constexpr int kLineChars = 510;  // a longer line is ignored
 
 struct SettingKey {
     const char* name;
@@ -49,27 +49,6 @@ bool ParseSetting(const char* line, const char* key, int32_t* value) {
     return true;
 }
 
-// One whole line without its line end (LF or CR LF); false at the end of
-// the file. *length counts every character, the text keeps at most one more
-// than a line may have.
-bool ReadLine(FILE* file, std::string* line, size_t* length) {
-    line->clear();
-    *length = 0;
-    int c = std::getc(file);
-    if (c == EOF) return false;
-    int last = 0;
-    for (; c != EOF && c != '\n'; c = std::getc(file)) {
-        if (line->size() <= kLineChars + 1) line->push_back(static_cast<char>(c));
-        ++*length;
-        last = c;
-    }
-    if (last == '\r') {
-        --*length;
-        if (line->size() > *length) line->resize(*length);
-    }
-    return true;
-}
-
 }  // namespace
 
 Settings& GetSettings() { return settings; }
@@ -78,14 +57,13 @@ void ReadConfig() {
     for (const SettingKey& key : kKeys) settings.*key.field = 0;
     FILE* file = plat::OpenResourceFile("zynor.ini");
     if (!file) return;
-    std::string line;
-    size_t length = 0;
-    for (int number = 1; ReadLine(file, &line, &length); ++number) {
-        if (length > kLineChars) {
+    char text[kLineChars + 1];
+    bool tooLong = false;
+    for (int number = 1; ReadTextLine(text, kLineChars, file, &tooLong); ++number) {
+        if (tooLong) {
             Log("WARN: zynor.ini line %d is too long, ignored\n", number);
             continue;
         }
-        const char* text = line.c_str();
         // Of the keys the line holds anywhere, the first in this list decides it.
         for (const SettingKey& key : kKeys) {
             if (!std::strstr(text, key.name)) continue;
