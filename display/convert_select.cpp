@@ -2,16 +2,16 @@
 // the processor (ZYNOR_CONVERT may ask for a lower one), and the whole-frame
 // conversion that presentation and the benchmarks call.
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
 #include "display/convert_kernels.h"
-#include "platform/os.h"
+#include "platform/vector_path.h"
 
 namespace zyn {
 
 namespace {
+
+constexpr char kConvertVariable[] = "ZYNOR_CONVERT";
 
 const ConvertKernels kScalar{"scalar", &ConvertRow24Scalar, &ConvertRow16Scalar};
 #if ZYNOR_CONVERT_X86
@@ -19,50 +19,34 @@ const ConvertKernels kSsse3{"ssse3", &ConvertRow24Ssse3, &ConvertRow16Ssse3};
 const ConvertKernels kAvx2{"avx2", &ConvertRow24Avx2, &ConvertRow16Avx2};
 #endif
 
-ConvertPath ChoosePath() {
-    if (const char* asked = plat::GetEnvSetting(plat::EnvSetting::Convert)) {
-        for (ConvertPath p : {ConvertPath::scalar, ConvertPath::ssse3, ConvertPath::avx2})
-            if (std::strcmp(asked, ConvertPathName(p)) == 0 && ConvertPathAvailable(p)) return p;
-    }
-    for (ConvertPath p : {ConvertPath::avx2, ConvertPath::ssse3})
-        if (ConvertPathAvailable(p)) return p;
-    return ConvertPath::scalar;
-}
+// In the order of ConvertPath, reference first.
+constexpr plat::VectorPathRow<ConvertKernels> kPaths[] = {
+    {"scalar", plat::CpuFeature::none, &kScalar},
+#if ZYNOR_CONVERT_X86
+    {"ssse3", plat::CpuFeature::ssse3, &kSsse3},
+    {"avx2", plat::CpuFeature::avx2, &kAvx2},
+#else
+    {"ssse3", plat::CpuFeature::ssse3, nullptr},
+    {"avx2", plat::CpuFeature::avx2, nullptr},
+#endif
+};
+
+const plat::VectorPathRow<ConvertKernels>& Row(ConvertPath path) { return kPaths[static_cast<size_t>(path)]; }
 
 }  // namespace
 
-const char* ConvertPathName(ConvertPath path) {
-    switch (path) {
-    case ConvertPath::ssse3: return "ssse3";
-    case ConvertPath::avx2: return "avx2";
-    default: return "scalar";
-    }
-}
+const char* ConvertPathName(ConvertPath path) { return Row(path).name; }
 
-bool ConvertPathAvailable(ConvertPath path) {
-    switch (path) {
-    case ConvertPath::scalar: return true;
-#if ZYNOR_CONVERT_X86
-    case ConvertPath::ssse3: return plat::GetCpuFeatures().ssse3;
-    case ConvertPath::avx2: return plat::GetCpuFeatures().avx2;
-#endif
-    default: return false;
-    }
-}
+bool ConvertPathAvailable(ConvertPath path) { return plat::PathUsable(Row(path)); }
 
 const ConvertKernels& ScalarConvertKernels() { return kScalar; }
 
 const ConvertKernels& ConvertKernelsFor(ConvertPath path) {
-    if (!ConvertPathAvailable(path)) return kScalar;
-#if ZYNOR_CONVERT_X86
-    if (path == ConvertPath::avx2) return kAvx2;
-    if (path == ConvertPath::ssse3) return kSsse3;
-#endif
-    return kScalar;
+    return ConvertPathAvailable(path) ? *Row(path).kernels : kScalar;
 }
 
 const ConvertKernels& ActiveConvertKernels() {
-    static const ConvertKernels& active = ConvertKernelsFor(ChoosePath());
+    static const ConvertKernels& active = *kPaths[plat::ChooseVectorPathRow(kPaths, kConvertVariable)].kernels;
     return active;
 }
 

@@ -121,8 +121,8 @@ void CatchStopSignals();
 void ReleaseStopSignals();
 bool TakeStopSignal();  // true once per signal that came
 
-// The one processor check: the renderer and presentation both pick their
-// vector paths from it.
+// The one processor check: the renderer, presentation and the sound mix
+// pick their vector paths from it (platform/vector_path.h).
 struct CpuFeatures {
     int processorType = 586;  // 386 and 486 mean no MMX
     bool mmx = false;
@@ -132,22 +132,15 @@ struct CpuFeatures {
 };
 const CpuFeatures& GetCpuFeatures();
 
-// The ZYNOR_* settings, all read here: each backend option's environment
-// form, and the ones outside the options table. Every one is listed in
+// The ZYNOR_* settings. The platform reads each backend option's
+// environment form; a subsystem names its own variables (the vector paths,
+// ZYNOR_NO_MMX) beside what they choose. Every one is listed in
 // platform/README.md. Null when unset; read at each call.
 
 // An option's environment form: ZYNOR_ + its name in capitals, '_' for '-'
 // ("capture-dir" is ZYNOR_CAPTURE_DIR).
 const char* GetOptionEnvSetting(const char* option);
-
-enum class EnvSetting {
-    Blitters,  // the renderer's vector path: scalar, sse2 or avx2
-    NoMmx,     // "1": the blitter assignment of a processor without MMX
-    Convert,   // presentation's conversion path: scalar, ssse3 or avx2
-    Mix,       // the sound driver's mixing path: scalar, sse2 or avx2
-    Count,
-};
-const char* EnvSettingName(EnvSetting setting);
-const char* GetEnvSetting(EnvSetting setting);
+// Any other ZYNOR_* variable, by its whole name.
+const char* GetEnvSetting(const char* name);
 
 }  // namespace zyn::plat

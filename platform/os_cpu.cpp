@@ -1,6 +1,10 @@
-// platform/os_cpu.cpp - processor features, read once with cpuid. A wide
-// vector set counts only when the OS saves its registers (xgetbv).
+// platform/os_cpu.cpp - processor features, read once with cpuid (a wide
+// vector set counts only when the OS saves its registers: xgetbv), and the
+// one choice of a vector path from them that every subsystem makes.
+#include <cstring>
+
 #include "platform/os.h"
+#include "platform/vector_path.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
@@ -48,6 +52,33 @@ CpuFeatures DetectCpu() {
 const CpuFeatures& GetCpuFeatures() {
     static const CpuFeatures features = DetectCpu();
     return features;
+}
+
+bool CpuHas(CpuFeature feature) {
+    const CpuFeatures& cpu = GetCpuFeatures();
+    switch (feature) {
+    case CpuFeature::none: return true;
+    case CpuFeature::sse2: return cpu.sse2;
+    case CpuFeature::ssse3: return cpu.ssse3;
+    case CpuFeature::avx2: return cpu.avx2;
+    }
+    return false;
+}
+
+size_t FindPathRow(const PathOption* options, size_t count, const char* name) {
+    for (size_t i = 0; i < count; ++i)
+        if (options[i].usable && std::strcmp(options[i].name, name) == 0) return i;
+    return count;
+}
+
+size_t ChoosePathRow(const PathOption* options, size_t count, const char* envVariable) {
+    if (const char* asked = envVariable ? GetEnvSetting(envVariable) : nullptr) {
+        const size_t row = FindPathRow(options, count, asked);
+        if (row < count) return row;
+    }
+    for (size_t i = count; i-- > 1;)
+        if (options[i].usable) return i;
+    return 0;
 }
 
 }  // namespace zyn::plat

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/os.h"
+#include "platform/vector_path.h"
 
 namespace zyn::plat {
 
@@ -98,44 +99,36 @@ void PanGains(int32_t volume, int32_t pan, int32_t* left, int32_t* right) {
 
 namespace {
 
+constexpr char kMixVariable[] = "ZYNOR_MIX";
+
 constexpr MixKernels kScalar{"scalar", MixVoiceScalar, SaturateScalar};
 #if ZYNOR_X86_MIX
 constexpr MixKernels kSse2{"sse2", MixVoiceSse2, SaturateSse2};
 constexpr MixKernels kAvx2{"avx2", MixVoiceAvx2, SaturateSse2};
 #endif
 
-const MixKernels& ChooseKernels() {
-    if (const char* name = GetEnvSetting(EnvSetting::Mix)) {
-        if (const MixKernels* k = FindMixKernels(name)) return *k;
-    }
+// Reference first.
+constexpr VectorPathRow<MixKernels> kPaths[] = {
+    {"scalar", CpuFeature::none, &kScalar},
 #if ZYNOR_X86_MIX
-    const CpuFeatures& cpu = GetCpuFeatures();
-    if (cpu.avx2) return kAvx2;
-    if (cpu.sse2) return kSse2;
+    {"sse2", CpuFeature::sse2, &kSse2},
+    {"avx2", CpuFeature::avx2, &kAvx2},
 #endif
-    return kScalar;
-}
+};
+
+std::atomic<const MixKernels*> activeKernels{nullptr};
 
 }  // namespace
 
 const MixKernels* FindMixKernels(const char* name) {
-    if (strcmp(name, "scalar") == 0) return &kScalar;
-#if ZYNOR_X86_MIX
-    const CpuFeatures& cpu = GetCpuFeatures();
-    if (strcmp(name, "sse2") == 0 && cpu.sse2) return &kSse2;
-    if (strcmp(name, "avx2") == 0 && cpu.avx2) return &kAvx2;
-#endif
-    return nullptr;
+    const VectorPathRow<MixKernels>* row = FindVectorPathRow(kPaths, name);
+    return row ? row->kernels : nullptr;
 }
-
-namespace {
-std::atomic<const MixKernels*> activeKernels{nullptr};
-}  // namespace
 
 const MixKernels& ActiveMixKernels() {
     const MixKernels* k = activeKernels.load(std::memory_order_acquire);
     if (!k) {
-        k = &ChooseKernels();
+        k = kPaths[ChooseVectorPathRow(kPaths, kMixVariable)].kernels;
         activeKernels.store(k, std::memory_order_release);
     }
     return *k;

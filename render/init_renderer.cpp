@@ -12,11 +12,13 @@ namespace zyn {
 
 namespace {
 
+constexpr char kNoMmxVariable[] = "ZYNOR_NO_MMX";
+
 // ZYNOR_NO_MMX=1 forces the assignment for processors without MMX. Processors
 // outside the x86 family (type 0) compute the same arithmetic in scalar code
 // and take the assignment with MMX.
 bool HasMmx() {
-    const char* forced = plat::GetEnvSetting(plat::EnvSetting::NoMmx);
+    const char* forced = plat::GetEnvSetting(kNoMmxVariable);
     if (forced && std::strcmp(forced, "1") == 0) return false;
     const plat::CpuFeatures& cpu = plat::GetCpuFeatures();
     if (cpu.processorType == 0) return true;

@@ -1,50 +1,40 @@
 // render/kernel_select.cpp - which kernel table is in force. The choice is
 // made at InitRenderer from the processor (ZYNOR_BLITTERS may ask for a
 // lower one); tests and benchmarks switch it to compare the paths.
-#include <cstring>
-
-#include "platform/os.h"
+#include "platform/vector_path.h"
 #include "render/draw_state_access.h"
 #include "render/kernels.h"
 
 namespace zyn {
 
-const char* VectorPathName(VectorPath path) {
-    switch (path) {
-    case VectorPath::sse2: return "sse2";
-    case VectorPath::avx2: return "avx2";
-    default: return "scalar";
-    }
-}
+namespace {
 
-bool VectorPathAvailable(VectorPath path) {
-    switch (path) {
-    case VectorPath::scalar: return true;
+constexpr char kBlittersVariable[] = "ZYNOR_BLITTERS";
+
+// In the order of VectorPath, reference first.
+const plat::VectorPathRow<BlitKernels> kPaths[] = {
+    {"scalar", plat::CpuFeature::none, &ScalarKernels()},
 #if ZYNOR_X86_KERNELS
-    case VectorPath::sse2: return plat::GetCpuFeatures().sse2;
-    case VectorPath::avx2: return plat::GetCpuFeatures().avx2;
+    {"sse2", plat::CpuFeature::sse2, &kSse2Kernels},
+    {"avx2", plat::CpuFeature::avx2, &kAvx2Kernels},
+#else
+    {"sse2", plat::CpuFeature::sse2, nullptr},
+    {"avx2", plat::CpuFeature::avx2, nullptr},
 #endif
-    default: return false;
-    }
-}
+};
 
-VectorPath ChooseVectorPath() {
-    if (const char* asked = plat::GetEnvSetting(plat::EnvSetting::Blitters)) {
-        for (VectorPath p : {VectorPath::scalar, VectorPath::sse2, VectorPath::avx2})
-            if (std::strcmp(asked, VectorPathName(p)) == 0 && VectorPathAvailable(p)) return p;
-    }
-    for (VectorPath p : {VectorPath::avx2, VectorPath::sse2})
-        if (VectorPathAvailable(p)) return p;
-    return VectorPath::scalar;
-}
+const plat::VectorPathRow<BlitKernels>& Row(VectorPath path) { return kPaths[static_cast<size_t>(path)]; }
+
+}  // namespace
+
+const char* VectorPathName(VectorPath path) { return Row(path).name; }
+
+bool VectorPathAvailable(VectorPath path) { return plat::PathUsable(Row(path)); }
+
+VectorPath ChooseVectorPath() { return static_cast<VectorPath>(plat::ChooseVectorPathRow(kPaths, kBlittersVariable)); }
 
 const BlitKernels& KernelsFor(VectorPath path) {
-    if (!VectorPathAvailable(path)) return ScalarKernels();
-#if ZYNOR_X86_KERNELS
-    if (path == VectorPath::avx2) return kAvx2Kernels;
-    if (path == VectorPath::sse2) return kSse2Kernels;
-#endif
-    return ScalarKernels();
+    return VectorPathAvailable(path) ? *Row(path).kernels : ScalarKernels();
 }
 
 const BlitKernels& ActiveKernels() {

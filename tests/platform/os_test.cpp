@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "platform/os.h"
+#include "platform/vector_path.h"
 
 namespace fs = std::filesystem;
 using namespace zyn::plat;
@@ -202,21 +205,56 @@ TEST(CpuFeaturesTest, X86_64HasMmxAndSse2) {
 #endif
 }
 
-// Each setting is read under its own name and documented in the README's
-// table of every ZYNOR_* variable.
-TEST(EnvSettings, EachIsReadUnderItsDocumentedName) {
+// Every ZYNOR_* name the code reads is documented in the README's table of
+// every variable, and read under its whole name.
+TEST(EnvSettings, EachNameInTheCodeIsDocumented) {
     std::ifstream in(PLATFORM_README);
     const std::string readme((std::istreambuf_iterator<char>(in)), {});
     ASSERT_FALSE(readme.empty());
-    for (int i = 0; i < static_cast<int>(EnvSetting::Count); ++i) {
-        const auto setting = static_cast<EnvSetting>(i);
-        const std::string name = EnvSettingName(setting);
+    const std::regex literal("\"(ZYNOR_[A-Z0-9_]+)\"");
+    std::set<std::string> names;
+    for (const char* folder : {"base", "render", "cache", "audio", "display", "host", "platform"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(SOURCE_DIR) / folder)) {
+            if (entry.path().extension() != ".cpp") continue;
+            std::ifstream file(entry.path());
+            const std::string text((std::istreambuf_iterator<char>(file)), {});
+            for (std::sregex_iterator m(text.begin(), text.end(), literal), last; m != last; ++m)
+                names.insert((*m)[1]);
+        }
+    }
+    for (const char* known : {"ZYNOR_BLITTERS", "ZYNOR_NO_MMX", "ZYNOR_CONVERT", "ZYNOR_MIX"})
+        EXPECT_TRUE(names.count(known)) << known << " is no longer read where the scan looks";
+    for (const std::string& name : names) {
         EXPECT_NE(readme.find("| `" + name + "="), std::string::npos) << name << " is not in the README's table";
         ASSERT_EQ(setenv(name.c_str(), "asked", 1), 0);
-        const char* value = GetEnvSetting(setting);
+        const char* value = GetEnvSetting(name.c_str());
         EXPECT_STREQ(value ? value : "(unset)", "asked") << name;
         unsetenv(name.c_str());
-        EXPECT_EQ(GetEnvSetting(setting), nullptr) << name;
+        EXPECT_EQ(GetEnvSetting(name.c_str()), nullptr) << name;
+    }
+}
+
+// The one chooser of vector paths: what is asked for when it is usable,
+// else the fastest usable row, and the reference row when nothing else is.
+TEST(VectorPathChoice, AskedWhenUsableElseTheFastestUsable) {
+    constexpr char kVariable[] = "ZYNOR_TEST_PATH";
+    const struct {
+        bool usable1, usable2;
+        const char* asked;  // null: unset
+        size_t chosen;
+    } cases[] = {
+        {true, true, nullptr, 2},  {true, false, nullptr, 1}, {false, false, nullptr, 0},
+        {true, true, "scalar", 0}, {true, true, "one", 1},    {true, false, "two", 1},
+        {false, false, "two", 0},  {true, true, "nine", 2},   {false, true, "one", 2},
+    };
+    for (const auto& c : cases) {
+        const PathOption options[] = {{"scalar", true}, {"one", c.usable1}, {"two", c.usable2}};
+        if (c.asked) {
+            ASSERT_EQ(setenv(kVariable, c.asked, 1), 0);
+        }
+        EXPECT_EQ(ChoosePathRow(options, 3, kVariable), c.chosen)
+            << c.usable1 << c.usable2 << " asked " << (c.asked ? c.asked : "nothing");
+        unsetenv(kVariable);
     }
 }
 
