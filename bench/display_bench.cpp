@@ -26,7 +26,7 @@
 #include "host/host_interface.h"
 #include "host/window_proc.h"
 #include "platform/backend.h"
-#include "platform/display_system.h"
+#include "platform/soft/display_system.h"
 #include "render/render.h"
 
 namespace {

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "platform/sound.h"
-#include "platform/sound_mix.h"
-#include "platform/sound_system.h"
+#include "platform/soft/sound_mix.h"
+#include "platform/soft/sound_system.h"
 #include "platform/window.h"
 
 namespace {

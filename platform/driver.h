@@ -8,7 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/display.h"
-#include "platform/sound_system.h"
+#include "platform/soft/sound_system.h"
 #include "platform/window.h"
 
 namespace zyn::plat {

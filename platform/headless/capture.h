@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/display_system.h"
+#include "platform/soft/display_system.h"
 
 namespace zyn::plat {
 

@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/display_system.h"
+#include "platform/soft/display_system.h"
 #include "platform/driver.h"
 #include "platform/headless/audio_capture.h"
 #include "platform/headless/capture.h"
 #include "platform/headless/headless_options.h"
-#include "platform/native_events.h"
+#include "platform/soft/native_events.h"
 #include "platform/os.h"
-#include "platform/window_system.h"
+#include "platform/soft/window_system.h"
 
 namespace zyn::plat {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/display_system.h"
+#include "platform/soft/display_system.h"
 #include "platform/headless/input_script.h"
-#include "platform/sound_system.h"
+#include "platform/soft/sound_system.h"
 
 namespace zyn::plat {
 

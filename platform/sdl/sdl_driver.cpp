@@ -13,14 +13,14 @@
 #include <memory>
 #include <vector>
 
-#include "platform/cursor_icon.h"
-#include "platform/display_system.h"
+#include "platform/soft/cursor_icon.h"
+#include "platform/soft/display_system.h"
 #include "platform/driver.h"
-#include "platform/native_events.h"
+#include "platform/soft/native_events.h"
 #include "platform/os.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_sound.h"
-#include "platform/window_system.h"
+#include "platform/soft/window_system.h"
 
 struct zyn::plat::NativeWindow {
     SDL_Window* window = nullptr;

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "platform/sound_system.h"
+#include "platform/soft/sound_system.h"
 
 namespace zyn::plat {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "platform/backend_options.h"
+#include "platform/common/backend_options.h"
 #include "platform/os.h"
 #include "platform/window.h"
 #include "platform/win32/win32_names.h"
@@ -14,12 +14,6 @@
 
 
 namespace zyn::plat {
-
-const char* const kBackendNames = "win32";
-const char* const kBackendHelp = "the backend: the system's own windows, DirectDraw and DirectSound";
-const bool kHasHeadlessBackend = false;
-
-bool IsBackendName(const std::string& name) { return name == "win32"; }
 
 namespace {
 

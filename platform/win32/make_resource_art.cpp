@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cursor_icon.h"
+#include "platform/soft/cursor_icon.h"
 
 namespace {
 

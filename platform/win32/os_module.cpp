@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/os.h"
-#include "platform/os_module_search.h"
+#include "platform/common/os_module_search.h"
 #include "platform/window.h"
 #include "platform/win32/win32_names.h"
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "platform/os.h"
-#include "platform/os_tick.h"
+#include "platform/common/os_tick.h"
 #include "platform/window.h"
 #include "platform/win32/win32_names.h"
 

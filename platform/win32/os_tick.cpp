@@ -5,7 +5,7 @@
 #include "platform/window.h"
 #include "platform/win32/win32_names.h"
 #include <mmsystem.h>
-#include "platform/os_tick.h"
+#include "platform/common/os_tick.h"
 
 namespace zyn::plat {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audio/mixer.h"
-#include "platform/sound_system.h"
+#include "platform/soft/sound_system.h"
 #include "tests/host/scratch_dir.h"
 #include "tools/sound_files/sound_files.h"
 

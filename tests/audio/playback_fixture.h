@@ -15,7 +15,7 @@
 
 #include "audio/mixer.h"
 #include "platform/os.h"
-#include "platform/sound_system.h"
+#include "platform/soft/sound_system.h"
 #include "tests/audio/test_sounds.h"
 #include "tests/host/scratch_dir.h"
 

@@ -8,8 +8,8 @@
 
 #include "display/display_state.h"
 #include "host/window_proc.h"
-#include "platform/display_system.h"
-#include "platform/window_system.h"
+#include "platform/soft/display_system.h"
+#include "platform/soft/window_system.h"
 #include "tests/display/headless_fixture.h"
 
 namespace zyn {

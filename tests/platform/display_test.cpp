@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/display_system.h"
+#include "platform/soft/display_system.h"
 
 namespace zyn::plat::test {
 namespace {

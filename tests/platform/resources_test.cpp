@@ -1,7 +1,7 @@
 // The host's own cursor and icon, cursors by id and from pixels.
 #include "platform_fixture.h"
 
-#include "platform/cursor_icon.h"
+#include "platform/soft/cursor_icon.h"
 
 namespace zyn::plat::test {
 namespace {

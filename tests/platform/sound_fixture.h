@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/driver.h"
-#include "platform/sound_system.h"
-#include "platform/window_system.h"
+#include "platform/soft/sound_system.h"
+#include "platform/soft/window_system.h"
 
 namespace zyn::plat::test {
 

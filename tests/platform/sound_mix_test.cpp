@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound_mix.h"
+#include "platform/soft/sound_mix.h"
 
 namespace zyn::plat::test {
 namespace {

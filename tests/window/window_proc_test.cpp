@@ -9,8 +9,8 @@
 
 #include "host/window_hooks.h"
 #include "host/window_proc.h"
-#include "platform/cursor_icon.h"
-#include "platform/window_system.h"
+#include "platform/soft/cursor_icon.h"
+#include "platform/soft/window_system.h"
 #include "tests/display/headless_fixture.h"
 
 namespace zyn {

@@ -1,0 +1,84 @@
+// platform/common/os_cpu.cpp - processor features, read once with cpuid (a wide
+// vector set counts only when the OS saves its registers: xgetbv), and the
+// one choice of a vector path from them that every subsystem makes.
+#include <cstring>
+
+#include "platform/os.h"
+#include "platform/vector_path.h"
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
+namespace zyn::plat {
+namespace {
+
+CpuFeatures DetectCpu() {
+    CpuFeatures f;
+#if defined(__i386__) || defined(__x86_64__)
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(0, &a, &b, &c, &d)) {
+        f.processorType = 486;  // no cpuid: an old processor
+        return f;
+    }
+    const unsigned maxLeaf = a;
+    __get_cpuid(1, &a, &b, &c, &d);
+    const unsigned family = (a >> 8) & 0xF;
+    // The system reports every processor from the Pentium on as 586.
+    f.processorType = family <= 3 ? 386 : family == 4 ? 486 : 586;
+    f.mmx = (d & (1u << 23)) != 0;
+    f.sse2 = (d & (1u << 26)) != 0;
+    f.ssse3 = (c & (1u << 9)) != 0;
+    const bool osxsave = (c & (1u << 27)) != 0;
+    const bool avx = (c & (1u << 28)) != 0;
+    bool ymmSaved = false;
+    if (osxsave && avx) {
+        unsigned lo = 0, hi = 0;
+        __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+        ymmSaved = (lo & 0x6) == 0x6;
+    }
+    if (maxLeaf >= 7 && ymmSaved) {
+        __get_cpuid_count(7, 0, &a, &b, &c, &d);
+        f.avx2 = (b & (1u << 5)) != 0;
+    }
+#else
+    f.processorType = 0;
+#endif
+    return f;
+}
+
+}  // namespace
+
+const CpuFeatures& GetCpuFeatures() {
+    static const CpuFeatures features = DetectCpu();
+    return features;
+}
+
+bool CpuHas(CpuFeature feature) {
+    const CpuFeatures& cpu = GetCpuFeatures();
+    switch (feature) {
+    case CpuFeature::none: return true;
+    case CpuFeature::sse2: return cpu.sse2;
+    case CpuFeature::ssse3: return cpu.ssse3;
+    case CpuFeature::avx2: return cpu.avx2;
+    }
+    return false;
+}
+
+size_t FindPathRow(const PathOption* options, size_t count, const char* name) {
+    for (size_t i = 0; i < count; ++i)
+        if (options[i].usable && std::strcmp(options[i].name, name) == 0) return i;
+    return count;
+}
+
+size_t ChoosePathRow(const PathOption* options, size_t count, const char* envVariable) {
+    if (const char* asked = envVariable ? GetEnvSetting(envVariable) : nullptr) {
+        const size_t row = FindPathRow(options, count, asked);
+        if (row < count) return row;
+    }
+    for (size_t i = count; i-- > 1;)
+        if (options[i].usable) return i;
+    return 0;
+}
+
+}  // namespace zyn::plat
