@@ -184,7 +184,7 @@ float SOMX_GetPan(int32_t id) { return ReadChannel(id, 0.0f, [](const Channel& c
 int32_t SOMX_GetLooping(int32_t id) { return ReadChannel(id, -1, [](const Channel& c) { return c.looping.load(); }); }
 int32_t SOMX_GetPaused(int32_t id) { return ReadChannel(id, -1, [](const Channel& c) { return c.paused.load(); }); }
 int32_t SOMX_GetState(int32_t id) {
-    return ReadChannel(id, 0, [](const Channel& c) { return c.paused ? 2 : 1; });
+    return ReadChannel(id, CHANNEL_STOPPED, [](const Channel& c) { return c.paused ? CHANNEL_PAUSED : CHANNEL_PLAYING; });
 }
 
 }  // namespace zyn

@@ -12,13 +12,6 @@ namespace zyn {
 
 namespace {
 
-enum : int32_t {
-    TRANSITION_CUT = 4,
-    TRANSITION_CROSSFADE = 8,
-    TRANSITION_SLOW_CROSSFADE = 32,
-    TRANSITION_IN_STEP = 128,
-};
-
 // The new channel rises from silence while the old one holds its level for
 // a while (its fade starts above 1) and then falls; they trade ids so that
 // the caller's id follows the music.

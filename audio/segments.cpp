@@ -13,7 +13,7 @@ namespace zyn {
 
 namespace {
 
-constexpr int32_t kMaxSegments = 32;
+constexpr int32_t kMaxSegments = SAMPLE_MAX_SEGMENTS;
 
 int32_t SegmentCount(const Sample* list) {
     if (list->segmentCount < 0) return 0;

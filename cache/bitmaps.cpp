@@ -205,13 +205,13 @@ void EmptyBitmapRecord(Surface* record) {
 
 void FlushBitmapCache() {
     CacheStorage& cache = GetCacheStorage();
-    for (int32_t i = 0; i < cache.bitmapCount && i < 256; ++i) ReleaseBitmapRecord(&cache.bitmaps[i]);
+    for (int32_t i = 0; i < cache.bitmapCount && i < kBitmapRecords; ++i) ReleaseBitmapRecord(&cache.bitmaps[i]);
     ReleaseKeptStores();
 }
 
 void ReleaseBitmapNames() {
     CacheStorage& cache = GetCacheStorage();
-    for (int32_t i = 0; i < cache.bitmapCount && i < 256; ++i) {
+    for (int32_t i = 0; i < cache.bitmapCount && i < kBitmapRecords; ++i) {
         ReleaseName(cache.bitmaps[i].name);
         cache.bitmaps[i].name = nullptr;
     }

@@ -49,7 +49,7 @@ void FlushFontCache() {
     Log("-Bitmap HW Cache flush\n");
     ReleaseBitmapNames();
     CacheStorage& cache = GetCacheStorage();
-    const int32_t inUse = cache.fontCount < 32 ? cache.fontCount : 32;
+    const int32_t inUse = cache.fontCount < kFontRecords ? cache.fontCount : kFontRecords;
     for (int32_t i = 0; i < inUse; ++i) {
         BitmapFont& font = cache.fonts[i];
         ClearFontRecord(&font);

@@ -31,7 +31,7 @@ SoundEntry* CacheSound(const char* path) {
 
 void FlushSoundCache() {
     CacheStorage& cache = GetCacheStorage();
-    for (int32_t i = 0; i < cache.soundCount && i < 128; ++i) {
+    for (int32_t i = 0; i < cache.soundCount && i < kSoundRecords; ++i) {
         ReleaseName(cache.sounds[i].name);
         cache.sounds[i].name = nullptr;
     }

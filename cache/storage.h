@@ -11,10 +11,14 @@
 
 namespace zyn {
 
+constexpr int32_t kBitmapRecords = 256;
+constexpr int32_t kSoundRecords = 128;
+constexpr int32_t kFontRecords = 32;
+
 struct CacheStorage {
-    Surface bitmaps[256];
-    SoundEntry sounds[128];
-    BitmapFont fonts[32];
+    Surface bitmaps[kBitmapRecords];
+    SoundEntry sounds[kSoundRecords];
+    BitmapFont fonts[kFontRecords];
     int32_t bitmapCount;
     int32_t soundCount;
     int32_t fontCount;

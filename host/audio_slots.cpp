@@ -48,7 +48,7 @@ int32_t IsSoundActive(int32_t channel) {
 bool MixerSoundLoader(SoundEntry* sound) {
     if (!AudioEnabled()) return false;
     // Never null: a failed load is a silent record.
-    Sample* sample = Table()->SOMX_LoadSample(sound->name, 4);
+    Sample* sample = Table()->SOMX_LoadSample(sound->name, SAMPLE_LOAD_DECODE);
     sound->sample = sample;
     sound->rate = sample->rate;
     sound->channels = sample->channels;

@@ -11,9 +11,6 @@
 #define MAX_SPARKS 96
 #define WATCHED 9
 #define MUSIC_LISTS 2
-/* SOMX_DynSwitchSample's transition: the new list fades in over a second
- * while the old one fades out. */
-#define MUSIC_CROSS_FADE 8
 
 typedef struct Spark {
     float x, y, vx, vy, life;
@@ -112,8 +109,8 @@ static void LoadSounds(void) {
 
 static void StartMusic(void) {
     if (!audio) return;
-    if (!audio->SOMX_GetState(ambienceId)) ambienceId = audio->SOMX_Play(ambience, 0.7f, 0.0f, PLAY_LOOP);
-    if (!audio->SOMX_GetState(musicId) && music[musicList]) musicId = audio->SOMX_Play(music[musicList], 0.9f, 0.0f, 0);
+    if (audio->SOMX_GetState(ambienceId) == CHANNEL_STOPPED) ambienceId = audio->SOMX_Play(ambience, 0.7f, 0.0f, PLAY_LOOP);
+    if (audio->SOMX_GetState(musicId) == CHANNEL_STOPPED && music[musicList]) musicId = audio->SOMX_Play(music[musicList], 0.9f, 0.0f, 0);
 }
 
 static void StopMusic(void) {
@@ -131,8 +128,8 @@ static void NextMusic(void) {
         return;
     }
     musicList = next;
-    if (audio->SOMX_GetState(musicId)) {
-        audio->SOMX_DynSwitchSample(musicId, music[next], 0, MUSIC_CROSS_FADE);
+    if (audio->SOMX_GetState(musicId) != CHANNEL_STOPPED) {
+        audio->SOMX_DynSwitchSample(musicId, music[next], 0, TRANSITION_CROSSFADE);
         host->Log("demo: music cross-fades to the %s list\n", kMusicNames[next]);
     } else {
         StartMusic();
@@ -347,9 +344,12 @@ static void DrawInput(int x, int top) {
 }
 
 static const char* ChannelState(int32_t id) {
-    static const char* const kStates[] = {"stopped", "playing", "paused"};
-    const int32_t state = audio ? audio->SOMX_GetState(id) : 0;
-    return state >= 0 && state <= 2 ? kStates[state] : "?";
+    switch (audio ? audio->SOMX_GetState(id) : CHANNEL_STOPPED) {
+    case CHANNEL_STOPPED: return "stopped";
+    case CHANNEL_PLAYING: return "playing";
+    case CHANNEL_PAUSED: return "paused";
+    default: return "?";
+    }
 }
 
 static void DrawSound(int x, int top) {

@@ -22,10 +22,28 @@
 /* Load flags of SOMX_LoadSample (kept in Sample.flags). Any non-zero value
  * turns the size rule off: an Ogg file without SAMPLE_LOAD_STREAM decodes. */
 #define SAMPLE_LOAD_STREAM 1 /* keep an Ogg file compressed whatever its size */
+#define SAMPLE_LOAD_DECODE 4 /* decode an Ogg file to PCM whatever its size (the cache's flags) */
 #define SAMPLE_LOAD_NULL 8   /* create an empty named record; no file is opened */
+
+/* Entries of a dynamic list (Sample.segments). */
+#define SAMPLE_MAX_SEGMENTS 32
 
 /* Flags of SOMX_Play. */
 #define PLAY_LOOP 1
+
+/* Transition bits of SOMX_DynSwitchSample; the first that applies, in this
+ * order, decides: cut, slow cross-fade, cross-fade (in step with 128). With
+ * none of 4, 8, 32 the new list is queued: the segment playing ends first. */
+#define TRANSITION_QUEUE 0
+#define TRANSITION_CUT 4              /* the new list at once, on the channel's id */
+#define TRANSITION_CROSSFADE 8        /* the new list fades in over a second */
+#define TRANSITION_SLOW_CROSSFADE 32  /* the same over five seconds */
+#define TRANSITION_IN_STEP 128        /* with 8: the new list starts where the old one is */
+
+/* Results of SOMX_GetState. */
+#define CHANNEL_STOPPED 0  /* no such channel: never started, or finished */
+#define CHANNEL_PLAYING 1
+#define CHANNEL_PAUSED 2
 
 /* One loaded sound, owned by the mixer's sample table until SOMX_ShutdownAudio.
  * The game reads it and may build a dynamic list (kind 3) in a record it
@@ -43,8 +61,8 @@ struct Sample {
     int32_t length;          /* bytes at data */
     int32_t decodedLength;   /* kind 2: bytes of 16-bit PCM the stream decodes to */
     int32_t reserved[5];     /* not used by the mixer */
-    Sample* segments[32];    /* kind 3: the segments in playing order */
-    int32_t segmentCount;    /* kind 3: entries of segments in use, 1..32 */
+    Sample* segments[SAMPLE_MAX_SEGMENTS]; /* kind 3: the segments in playing order */
+    int32_t segmentCount;    /* kind 3: entries of segments in use, 1..SAMPLE_MAX_SEGMENTS */
 };
 
 /* Receives every mixer log line (no line break unless the line has one);
@@ -86,10 +104,11 @@ typedef struct AudioInterface {
     int32_t (*SOMX_GetLooping)(int32_t id); /* -1 for an unmatched id */
     int32_t (*SOMX_GetPaused)(int32_t id);  /* -1 for an unmatched id */
     Sample* (*SOMX_GetSample)(int32_t id);  /* the channel's sample; null for an unmatched id */
-    /* 0: no such channel (never started or finished), 1 playing, 2 paused. */
+    /* CHANNEL_STOPPED (no such channel: never started or finished),
+     * CHANNEL_PLAYING or CHANNEL_PAUSED. */
     int32_t (*SOMX_GetState)(int32_t id);
     /* Moves the channel's segment music to another kind-3 list by queue,
-     * cut or cross-fade (transition bits 4, 8, 32, 128). */
+     * cut or cross-fade (TRANSITION_* bits). */
     void (*SOMX_DynSwitchSample)(int32_t id, Sample* list, int32_t startSegment, int32_t transition);
     /* Finishes the channel; -1: every channel. */
     void (*SOMX_Stop)(int32_t id);
