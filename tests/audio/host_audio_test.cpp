@@ -11,11 +11,13 @@ namespace {
 
 const std::string kExe = ZYNOR_EXE;
 const std::string kGame = SOUND_GAME;
+const std::string kReuseGame = REUSE_GAME;
 
 bool Contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
-void WriteTone(const GameFolder& game, const std::string& name) {
+void WriteTone(const GameFolder& game, const std::string& name, uint32_t formatBytes = 16) {
     sound_files::WavHeader header;
+    header.formatBytes = formatBytes;
     const auto pcm = sound_files::PcmBytes(sound_files::Tone(2205, 1, 22050, 440));
     ASSERT_TRUE(sound_files::WriteFile((game.path() / name).string(), sound_files::WavBytes(header, pcm)));
 }
@@ -84,6 +86,23 @@ TEST(HostAudio, MixerLinesReachTheHostLogOnceAudioIsUp) {
     EXPECT_FALSE(Contains(file, "SOMX_InitAudio ()\n")) << file;
     EXPECT_TRUE(Contains(file, "SOMX sample <- 'tone.wav' 22050/16/1 WAV (0.10s) ok\n")) << file;
     EXPECT_TRUE(Contains(file, "SOMX_ShutdownAudio ()\nSOMX killed feeding thread\n")) << file;
+}
+
+// Mended: the rejected file's record was freed under its cache entry and
+// taken by the next file; a mixer the game re-opened itself freed every
+// record under the entries and handed them to later files.
+TEST(HostAudio, ACachedSoundNeverPlaysAnotherFile) {
+    GameFolder game(kReuseGame);
+    WriteTone(game, "rejected.wav", 18);
+    WriteTone(game, "good.wav");
+    WriteTone(game, "other.wav");
+    const HostRun run = RunHost(kExe, game, "", "--frames 5");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(Contains(run.out, "SOMX sample <- 'rejected.wav' Unsupported or BAD sample format FAILED\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "reuse: rejected entry plays nothing\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "reuse: reopened 1\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "reuse: good entry plays good.wav\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "reuse: good entry 22050Hz 1 channels\n")) << run.out;
 }
 
 }  // namespace
