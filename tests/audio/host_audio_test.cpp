@@ -88,6 +88,22 @@ TEST(HostAudio, MixerLinesReachTheHostLogOnceAudioIsUp) {
     EXPECT_TRUE(Contains(file, "SOMX_ShutdownAudio ()\nSOMX killed feeding thread\n")) << file;
 }
 
+TEST(HostAudio, SoundBudgetComesFromTheSettings) {
+    GameFolder game(kGame);
+    game.Write("zynor.ini", "sound_budget_mb 1\n");
+    sound_files::WavHeader header;
+    header.channels = 2;
+    const auto pcm = sound_files::PcmBytes(sound_files::Tone(262145, 2, 22050, 440));  // a frame over 1 MiB
+    ASSERT_TRUE(sound_files::WriteFile((game.path() / "big.wav").string(), sound_files::WavBytes(header, pcm)));
+    const HostRun run = RunHost(kExe, game, "ZT_SOUND=big.wav", "--frames 5");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(Contains(run.out, "SOMX sample <- 'big.wav' 22050/16/2 WAV (11.89s) 'big.wav' is over the sound "
+                                  "budget (1 MiB) FAILED\n"))
+        << run.out;
+    EXPECT_TRUE(Contains(run.out, "sound: entry 0Hz 0 channels length 0 sample 1\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "sound: sample kind 0 length 0\n")) << run.out;
+}
+
 // Mended: the rejected file's record was freed under its cache entry and
 // taken by the next file; a mixer the game re-opened itself freed every
 // record under the entries and handed them to later files.

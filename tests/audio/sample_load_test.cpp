@@ -382,6 +382,54 @@ TEST_F(MixerTest, OggFilesNoChannelCanPlayAreRefusedUndecoded) {
     }
 }
 
+// Mended: each load was bounded, the whole was not; eight names of one file
+// took eight times its memory. All sample data held counts against one
+// budget, and a load that would pass it gets a named silent record.
+struct BudgetOf1MiB {
+    BudgetOf1MiB() { SetSoundBudgetBytes(uint64_t{1} << 20); }
+    ~BudgetOf1MiB() { SetSoundBudgetBytes(kDefaultSoundBudgetBytes); }
+};
+
+TEST_F(MixerTest, SampleDataStopsAtTheSoundBudget) {
+    BudgetOf1MiB budget;
+    const std::vector<uint8_t> wav = ToneWav(150000, 2, 22050);  // 600000 bytes of PCM
+    Write("a.wav", wav);
+    Sample* a = SOMX_LoadSample("a.wav", 0);
+    EXPECT_EQ(a->kind, 1);
+    EXPECT_EQ(SoundBytesHeld(), 600000u);
+    TakeLog();
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "copy" + std::to_string(i) + ".wav";
+        Write(name, wav);
+        Sample* copy = SOMX_LoadSample(name.c_str(), 0);
+        EXPECT_EQ(TakeLog(), "SOMX sample <- '" + name + "' 22050/16/2 WAV (6.80s) '" + name +
+                                 "' is over the sound budget (1 MiB) FAILED\n");
+        EXPECT_STREQ(copy->name, name.c_str());
+        EXPECT_EQ(copy->kind, 0);
+        EXPECT_EQ(copy->data, nullptr);
+    }
+    EXPECT_EQ(SoundBytesHeld(), 600000u);
+    // A decode and a kept stream count; a decode that would pass is refused.
+    Write("c.ogg", ToneOgg(100000, 1, 22050));
+    EXPECT_EQ(SOMX_LoadSample("c.ogg", 4)->kind, 1);
+    const std::vector<uint8_t> streamed = ToneOgg(22050, 1, 22050);
+    Write("d.ogg", streamed);
+    EXPECT_EQ(SOMX_LoadSample("d.ogg", 1)->kind, 2);
+    EXPECT_EQ(SoundBytesHeld(), 600000u + 200000u + streamed.size());
+    TakeLog();
+    Write("e.ogg", ToneOgg(150000, 1, 22050));
+    Sample* e = SOMX_LoadSample("e.ogg", 4);
+    EXPECT_EQ(TakeLog(), "SOMX sample <- 'e.ogg' 22050/16/1 Ogg (6.80s) decoded to PCM 'e.ogg' is over the sound "
+                         "budget (1 MiB) FAILED\n");
+    EXPECT_EQ(e->kind, 0);
+    EXPECT_EQ(SoundBytesHeld(), 600000u + 200000u + streamed.size());
+    // Shutdown gives everything back.
+    SOMX_ShutdownAudio();
+    EXPECT_EQ(SoundBytesHeld(), 0u);
+    EXPECT_EQ(SOMX_LoadSample("copy0.wav", 0)->kind, 1);
+    EXPECT_EQ(SoundBytesHeld(), 600000u);
+}
+
 // Mended: the loader hands out its spare record when the table is full; a
 // game that filled it as a list made every later overflow come back as that
 // list.
