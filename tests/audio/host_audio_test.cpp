@@ -106,7 +106,8 @@ TEST(HostAudio, SoundBudgetComesFromTheSettings) {
 
 // Mended: the rejected file's record was freed under its cache entry and
 // taken by the next file; a mixer the game re-opened itself freed every
-// record under the entries and handed them to later files.
+// record under the entries and handed them to later files; an entry given
+// the spare of a full table played whatever the game later built in it.
 TEST(HostAudio, ACachedSoundNeverPlaysAnotherFile) {
     GameFolder game(kReuseGame);
     WriteTone(game, "rejected.wav", 18);
@@ -119,6 +120,11 @@ TEST(HostAudio, ACachedSoundNeverPlaysAnotherFile) {
     EXPECT_TRUE(Contains(run.out, "reuse: reopened 1\n")) << run.out;
     EXPECT_TRUE(Contains(run.out, "reuse: good entry plays good.wav\n")) << run.out;
     EXPECT_TRUE(Contains(run.out, "reuse: good entry 22050Hz 1 channels\n")) << run.out;
+    // An entry that got the spare of a full table does not play what a later
+    // overflow built in it.
+    EXPECT_TRUE(Contains(run.out, "..caching sound 'late.wav' SOMX Out of free samples.\n(0Hz 0.00 secs)\n"))
+        << run.out;
+    EXPECT_TRUE(Contains(run.out, "reuse: late entry plays nothing\n")) << run.out;
 }
 
 }  // namespace

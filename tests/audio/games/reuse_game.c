@@ -1,15 +1,23 @@
 /* A game program that tries to make a cached sound play another file: it
  * caches a WAV the mixer rejects and a good one, plays the rejected entry,
  * then shuts the mixer down and opens it again itself, caches a third file
- * and plays the good entry. It logs the name of the sample each play
- * started and quits after one frame. Public headers only. */
+ * and plays the good entry; last it fills the sample table, caches one more
+ * sound and builds a list in the spare record the next overflow gets. It
+ * logs what each play started and quits after one frame. Public headers
+ * only. */
+#include <stdio.h>
+
 #include <zynor/zynor.h>
 
 static ProgInterface prog;
 
 static const char* Playing(const AudioInterface* audio, int32_t id) {
+    static char text[64];
     Sample* sample = id > 0 ? audio->SOMX_GetSample(id) : NULL;
-    return sample && sample->name ? sample->name : "nothing";
+    if (!sample) return "nothing";
+    if (sample->name) return sample->name;
+    snprintf(text, sizeof text, "an unnamed record of kind %d", (int)sample->kind);
+    return text;
 }
 
 static void Init(void) {
@@ -27,6 +35,27 @@ static void Init(void) {
     id = host->PlaySound(good, 1.0f, 0.0f);
     host->Log("reuse: good entry plays %s\n", Playing(audio, id));
     host->Log("reuse: good entry %dHz %d channels\n", good->rate, good->channels);
+    host->StopSound(id);
+
+    {
+        char name[32];
+        int i;
+        SoundEntry* late;
+        Sample* spare;
+        for (i = 0; i < 512; ++i) {
+            snprintf(name, sizeof name, "null%d", i);
+            audio->SOMX_LoadSample(name, 8);
+        }
+        late = host->CacheSound("late.wav");
+        spare = audio->SOMX_LoadSample("list", 8);
+        spare->kind = SAMPLE_DYNAMIC;
+        spare->channels = 1;
+        spare->rate = 22050;
+        spare->segments[0] = good->sample;
+        spare->segmentCount = 1;
+        id = host->PlaySound(late, 1.0f, 0.0f);
+        host->Log("reuse: late entry plays %s\n", Playing(audio, id));
+    }
 }
 
 static void Frame(float seconds) {
