@@ -5,6 +5,7 @@
 // machine's memory. The loaders allocate through here; a record's share is
 // given back when its data is freed.
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 #include "audio/mixer.h"
@@ -57,15 +58,18 @@ uint8_t* NewSampleData(Sample& sample, int64_t bytes) {
                  static_cast<unsigned long long>(limitBytes.load() >> 20));
         return nullptr;
     }
-    // calloc: bytes a file no longer holds when read stay silent.
-    sample.data = static_cast<uint8_t*>(std::calloc(wanted ? wanted : 1, 1));
-    if (!sample.data) {
+    // calloc: bytes a file no longer holds when read stay silent. A 32-bit
+    // size_t cannot ask for more than it counts.
+    uint8_t* data = nullptr;
+    if (wanted < SIZE_MAX) data = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(wanted ? wanted : 1), 1));
+    if (!data) {
         GiveBack(wanted);
         MixerLog(" out of memory for %llu bytes", static_cast<unsigned long long>(wanted));
         return nullptr;
     }
     charged[index] = wanted;
-    return sample.data;
+    sample.data = data;
+    return data;
 }
 
 void FreeSampleData(Sample& sample) {
