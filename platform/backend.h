@@ -16,6 +16,11 @@ struct BackendOption {
     bool commandLine = false;  // given on the command line, not in the environment
 };
 
+// The largest virtual step per frame. The main loop already counts a frame
+// of more than a second as a tenth, and each step's sound is mixed before
+// the next frame: a larger one only makes a run that cannot be stopped.
+constexpr int kMaxVirtualFrameMs = 1000;
+
 struct BackendOptions {
     std::string name;          // "headless" or "sdl"; empty: sdl when a display exists
     int frames = 0;            // close the window after this many frames (0: never)

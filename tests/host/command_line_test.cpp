@@ -59,6 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"bad_input_item", "", "--platform headless --input '3 jump'", 2, "bad input item '3 jump'"},
         CommandCase{"missing_script_file", "", "--platform headless --script nowhere.txt", 2,
                     "cannot read the input script nowhere.txt"},
+        // A virtual step beyond a second: a run whose frames mix hours of
+        // sound each, which nothing can stop.
+        CommandCase{"virtual_clock_of_years", "", "--platform headless --virtual-clock 1000000000 --frames 5", 2,
+                    "zynor: bad value for --virtual-clock: '1000000000' (want milliseconds per frame, 0 to 1000)"},
+        CommandCase{"virtual_clock_past_its_range", "", "--platform headless --virtual-clock=1001 --frames 5", 2,
+                    "zynor: bad value for --virtual-clock: '1001'"},
+        CommandCase{"virtual_clock_at_its_range", "", "--platform headless --virtual-clock 1000 --frames 5", 0,
+                    "test: shutdown after 2 frames"},
         CommandCase{"unknown_long_option", "", "--colour", 2, "zynor: unknown option '--colour'"},
         CommandCase{"dash_is_not_a_folder", "", "-dash", 2, "zynor: unknown option '-dash'"},
         CommandCase{"two_folders", "", ". .", 2, "zynor: only one game folder may be given"},
@@ -71,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "platform: bad value for --frames: 'abc' (want a count of frames) (ignored)"},
         CommandCase{"bad_platform_in_environment", "ZYNOR_PLATFORM=foo", "--frames 5", 0,
                     "platform: unknown backend 'foo' (choose headless or sdl) (ignored)"},
+        CommandCase{"virtual_clock_past_its_range_in_environment", "ZYNOR_VIRTUAL_CLOCK=1001", "--platform headless", 0,
+                    "platform: bad value for --virtual-clock: '1001' (want milliseconds per frame, 0 to 1000) (ignored)"},
         CommandCase{"bad_capture_in_environment", "ZYNOR_CAPTURE=often", "--platform headless", 0,
                     "platform: bad value for --capture: 'often'"},
         CommandCase{"vsync_flag_runs", "", "--platform headless --vsync --frames 5", 0,
