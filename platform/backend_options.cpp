@@ -33,7 +33,7 @@ constexpr OptionInfo kOptions[] = {
     {"capture-dir", "DIR", "headless: where the pictures go (default: capture)", true},
     {"sound-fail", "LIST", "headless: sound driver calls that fail, CALL[=CODE][@NTH],... or nodevice", true},
     {"audio-capture", "FILE", "headless: what was heard, written as a WAV file", true},
-    {"script", "FILE", "headless: the input script, from a file", true},
+    {"script", "FILE", "headless: the input script, from a regular file", true},
     {"input", "TEXT", "headless: the input script inline, items separated by ';'", true},
 };
 
