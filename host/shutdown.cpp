@@ -34,6 +34,7 @@ void ShutdownHost(int exitCode) {
         std::fflush(stdout);
         plat::WaitForConsoleKey();
     }
+    ReportUnwrittenLogLines();
     FreeLogRing();
     plat::StopBackend();
     std::exit(plat::RunExitCode(exitCode));
