@@ -16,10 +16,10 @@ struct BackendOption {
     bool commandLine = false;  // given on the command line, not in the environment
 };
 
-// The largest virtual step per frame. The main loop already counts a frame
-// of more than a second as a tenth, and each step's sound is mixed before
-// the next frame: a larger one only makes a run that cannot be stopped.
-constexpr int kMaxVirtualFrameMs = 1000;
+// The largest virtual step per frame. Past a second a step is a stall to
+// the main loop (which a run may want to show), but each step's sound is
+// mixed before the next frame: hours per frame make a run nothing stops.
+constexpr int kMaxVirtualFrameMs = 10000;
 
 struct BackendOptions {
     std::string name;          // "headless" or "sdl"; empty: sdl when a display exists

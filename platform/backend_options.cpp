@@ -23,7 +23,7 @@ constexpr OptionInfo kOptions[] = {
     {"platform", nullptr, nullptr},
     {"frames", "N", "close the window after N frames, so the run ends by itself"},
     {"vsync", nullptr, "present in step with the display's refresh (sdl; else as fast as frames run)"},
-    {"virtual-clock", "MS", "a virtual clock moving MS (at most 1000) per frame: same game and input, same frames"},
+    {"virtual-clock", "MS", "a virtual clock moving MS (at most 10000) per frame: same game and input, same frames"},
     {"desktop", "WxHxBPP", "headless: desktop size and depth (default 1024x768x32)", true},
     {"modes", "LIST", "headless: the display modes listed, e.g. 640x480x16@60,800x600x32, or none", true},
     {"fail", "LIST", "headless: display calls that fail, CALL[=CODE][@NTH],...", true},

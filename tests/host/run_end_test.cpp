@@ -71,9 +71,9 @@ TEST_P(HeadlessSignal, EndsThroughTheOrderlyShutdown) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeadlessSignal,
                          ::testing::Values(SignalCase{"interrupt", SIGINT, ""}, SignalCase{"terminate", SIGTERM, ""},
-                                           // Each frame a second of sound and twenty turns of the feeding thread.
+                                           // Each frame ten seconds of sound and 192 turns of the feeding thread.
                                            SignalCase{"terminate_on_the_largest_virtual_step", SIGTERM,
-                                                      "--virtual-clock 1000"}),
+                                                      "--virtual-clock 10000"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -216,7 +216,7 @@ TEST_F(HeadlessSound, VirtualClockConsumesRateTimesMillisecondsAndTheCaptureHold
 // clock far ahead cannot keep the run from ending, and the sound still moves.
 TEST_F(HeadlessSound, StopSignalCutsTheBacklogToOneChunk) {
     const std::string path = Temp("stopped.wav");
-    Start({{"audio-capture", path}}, kMaxVirtualFrameMs);
+    Start({{"audio-capture", path}}, 1000);  // a second per frame
     Tone tone;
     tone.Start();
     FrameDone();
