@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "host/log.h"
+#include "base/log.h"
 #include "host/program_watch.h"
 #include "host/startup.h"
 #include "platform/backend.h"
