@@ -17,7 +17,9 @@ namespace zyn {
 struct WindowSetup {
     const char* title = "";                // the game program's title
     plat::WindowProc procedure = nullptr;  // the host window's message procedure
-    void (*windowReplaced)() = nullptr;    // after ReInitVideo set up a new window
+    // After ReInitVideo replaced the window (whether or not the new set-up
+    // worked): the old window's quit message is on its way to the pump.
+    void (*windowReplaced)() = nullptr;
 };
 
 // `video` below is the host table's video fields: videoWidth, videoHeight and

@@ -106,8 +106,6 @@ bool ReInitVideo(HostInterface& host, const WindowSetup& window) {
     }
     TearDownDisplay();
     Log("=> ReInitVideo %dx%dx%d %d\n", host.videoWidth, host.videoHeight, host.videoBpp, host.windowed ? 1 : 0);
-    // The old window's quit message is on its way to the message pump.
-    GetWindowState().reinitPending = true;
     const bool ready = SetupDisplay(host, window);
     if (!ready) {
         // The display the program had is made again, so that it goes on

@@ -6,8 +6,7 @@
 #include "audio/interface.h"
 #include "base/log.h"
 #include "cache/cache.h"
-#include "host/host_interface.h"
-#include "host/window_hooks.h"
+#include "host/host.h"
 
 namespace zyn {
 
@@ -66,7 +65,6 @@ bool StartAudio() {
     HostCore& core = GetHostCore();
     const AudioInterface* table = GetAudioInterface();
     core.audioInterface = const_cast<AudioInterface*>(table);
-    GetWindowProcHooks().mixerSetActive = table->SOMX_SetActive;
     SetSamplesReleasedHook(&ForgetSoundSamples);
     const HostInterface& host = core.table;
     if (!table->SOMX_InitAudio(host.audioRate, host.audioChannels, 0)) {
@@ -77,6 +75,10 @@ bool StartAudio() {
     Log("-Initialized %dHz DirectSound 16-bit stereo output with %d channels.\n", host.audioRate,
         host.audioChannels);
     return true;
+}
+
+void SetMixerActive(bool active) {
+    if (const AudioInterface* t = Table()) t->SOMX_SetActive(active);
 }
 
 void MixerActivePass() {

@@ -12,9 +12,7 @@
 #include "base/config.h"
 #include "base/log.h"
 #include "cache/fonts.h"
-#include "host/host_interface.h"
-#include "host/program.h"
-#include "host/window_hooks.h"
+#include "host/host.h"
 #include "platform/window.h"
 #include "render/render.h"
 #include "render/text.h"
@@ -65,11 +63,6 @@ const ConsoleState& GetConsole() { return console; }
 void InstallConsole() {
     console = ConsoleState{};
     SetConsoleOpen(0);
-    WindowProcHooks& hooks = GetWindowProcHooks();
-    hooks.consoleCapturing = &ConsoleCapturing;
-    hooks.consoleEditKey = &ConsoleEditKey;
-    hooks.consoleAnyKey = &ConsoleAnyKey;
-    hooks.consoleChar = &ConsoleChar;
 }
 
 bool ConsoleCapturing() { return GetSettings().enable_console != 0 && console.consoleOpen != 0; }

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "base/log.h"
-#include "host/program_watch.h"
-#include "host/startup.h"
+#include "host/host.h"
 #include "platform/backend.h"
 #include "platform/os.h"
 

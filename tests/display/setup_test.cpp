@@ -249,7 +249,6 @@ TEST_F(DisplaySetup, ReInitVideoRebuildsEverythingAndClearsMouseButtons) {
     // Old depth in the line; the class exists already and the set-up goes on.
     EXPECT_EQ(again.rfind("=> ReInitVideo 320x240x32 0\nRegisterClassEx failed.\n", 0), 0u) << again;
     EXPECT_EQ(host.videoBpp, 16);
-    EXPECT_TRUE(GetWindowState().reinitPending);
     // One window: the old one is gone (its handle may be reused by the new one).
     EXPECT_EQ(plat::GetWindowSystem().windows.size(), 1u);
     EXPECT_TRUE(plat::IsWindow(GetWindowState().hostWindow));

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/log.h"
-#include "host/params.h"
+#include "host/host.h"
 
 namespace zyn {
 namespace {
