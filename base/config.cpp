@@ -49,12 +49,25 @@ bool ParseSetting(const char* line, const char* key, int32_t* value) {
     return true;
 }
 
+// "record FILE": the rest of the line, without the blanks around it.
+void ParseRecordSetting(const char* line) {
+    constexpr char kKey[] = "record";
+    if (std::strncmp(line, kKey, sizeof kKey - 1) != 0) return;
+    const char* p = line + sizeof kKey - 1;
+    if (!std::isspace(static_cast<unsigned char>(*p))) return;
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    const char* end = p + std::strlen(p);
+    while (end > p && std::isspace(static_cast<unsigned char>(end[-1]))) --end;
+    settings.record.assign(p, end);
+}
+
 }  // namespace
 
 Settings& GetSettings() { return settings; }
 
 void ReadConfig() {
     for (const SettingKey& key : kKeys) settings.*key.field = 0;
+    settings.record.clear();
     FILE* file = plat::OpenResourceFile("zynor.ini");
     if (!file) return;
     char text[kLineChars + 1];
@@ -65,11 +78,14 @@ void ReadConfig() {
             continue;
         }
         // Of the keys the line holds anywhere, the first in this list decides it.
+        bool numbered = false;
         for (const SettingKey& key : kKeys) {
             if (!std::strstr(text, key.name)) continue;
             ParseSetting(text, key.name, &(settings.*key.field));
+            numbered = true;
             break;
         }
+        if (!numbered) ParseRecordSetting(text);
     }
     std::fclose(file);
 }

@@ -21,6 +21,7 @@
 #include "host/audio_slots.h"
 #include "host/console.h"
 #include "host/input.h"
+#include "host/record.h"
 #include "host/window_proc.h"
 #include "platform/backend.h"
 #include "platform/os.h"
@@ -82,6 +83,7 @@ int HostMain() {
     CreateLogRing();
     HostInterface* host = InitHostInterface();
     ReadConfig();
+    ApplyReplayedSettings();
     if (GetSettings().pixel_budget_mb > 0) SetPixelBudgetBytes(uint64_t(GetSettings().pixel_budget_mb) << 20);
     if (GetSettings().sound_budget_mb > 0) SetSoundBudgetBytes(uint64_t(GetSettings().sound_budget_mb) << 20);
     InstallConsole();
@@ -90,7 +92,7 @@ int HostMain() {
     InstallCacheHooks(&PrepareSurface, &MixerSoundLoader);
 
     ProgInterface* prog = LoadProgramLibrary(plat::ModuleFileName("prog.dll").c_str(), ProgramReloadWanted());
-    if (!prog) return kStartupFailedExitCode;
+    if (!prog || !CheckReplayedProgram()) return kStartupFailedExitCode;
     AcceptProgram(prog, host);
 
     const Settings& settings = GetSettings();
@@ -98,6 +100,7 @@ int HostMain() {
     if (settings.vsync) plat::SetVsync(true);
     Log("=> Core init\n");
     if (!CoreInit()) return kStartupFailedExitCode;
+    StartRunRecording();
 
     Log("=> Prog init\n");
     Log("> prog version %.2f\n", static_cast<double>(prog->version));

@@ -10,6 +10,7 @@
 
 #include "base/log.h"
 #include "host/host.h"
+#include "host/record.h"
 #include "platform/backend.h"
 #include "platform/os.h"
 
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     // Paths in the options (an input script) are read from the game folder.
     errors = zyn::plat::CheckCommandLineOptions(options);
     if (!errors.empty()) return UsageError(errors.front());
+    if (const char* path = options.Extra("record")) zyn::RequestRecording(path);
     if (!zyn::plat::StartBackend(options)) return zyn::kStartupFailedExitCode;
     const int exitCode = zyn::HostMain();  // returns only when start-up failed
     zyn::ReportUnwrittenLogLines();

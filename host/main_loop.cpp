@@ -11,6 +11,7 @@
 #include "host/console.h"
 #include "host/window_proc.h"
 #include "platform/os.h"
+#include "platform/recording.h"
 #include "platform/window.h"
 #include "render/render.h"
 #include "render/text.h"
@@ -79,10 +80,8 @@ int RunMainLoop() {
         bool closed = PumpMessages(&exitCode) == Pump::QuitMessage;
         if (closed) core.quitFlag = 1;
 
-        uint32_t now;
-        do {
-            now = plat::TickMs();
-        } while (now - rate.lastTick < 1u);
+        // At least a millisecond on; a replay's pass reads the time recorded.
+        const uint32_t now = plat::ReadPassTick(rate.lastTick);
 
         if (!closed) {
             if (plat::GetActiveWindow() == GetWindowState().hostWindow) {

@@ -39,7 +39,8 @@ struct BackendOptions {
 //   --desktop WxHxBPP  --modes LIST  --fail CALL=CODE,...  --lose LIST
 //   --pitch-pad BYTES  --capture FRAMES  --capture-dir DIR  --sound-fail LIST
 //   --audio-capture FILE  --script FILE
-//   --input SCRIPT
+//   --input SCRIPT  --replay FILE  --force-replay
+// and every backend's --record FILE (platform/recording.h).
 // Removes the options it knows from argv and reads their environment forms.
 // Returns the remaining arguments, argv[0] first. A bad value in the
 // environment is reported on standard error and ignored; one on the command
@@ -56,6 +57,9 @@ std::vector<std::string> CheckCommandLineOptions(const BackendOptions& options);
 // start. A headless run without a frame limit says once how it ends.
 bool StartBackend(const BackendOptions& options);
 void StopBackend();
+// A recording's header facts of the backend: its name, the desktop, the
+// display modes it lists.
+void RecordBackendFacts();
 // Presentation in step with the display's refresh; the SDL backend applies
 // it to the windows it makes from then on. Call before the display starts.
 void SetVsync(bool on);

@@ -38,6 +38,11 @@ public:
     // Whether the backend failed to do what the run asked of it (a picture
     // not written); the run then ends with a failing exit code.
     virtual bool RunFailed() const { return false; }
+    // The last pass the run has (a replay's recording ends there): the
+    // window is then closed as at a frame limit. 0: none.
+    virtual int LastPass() const { return 0; }
+    // Said when the run ends at LastPass; empty: nothing to say.
+    virtual std::string LastPassLine() const { return ""; }
     virtual bool OpenWindow(WindowObject& window) = 0;
     virtual void CloseWindow(WindowObject& window) = 0;
     virtual void WindowChanged(WindowObject& /*window*/, uint32_t /*changes*/) {}

@@ -16,6 +16,8 @@
 #include "platform/soft/message_queue.h"
 #include "platform/soft/native_events.h"
 #include "platform/os.h"
+#include "platform/recording.h"
+#include "platform/soft/display_system.h"
 #include "platform/window.h"
 #include "platform/soft/window_system.h"
 
@@ -61,6 +63,12 @@ bool StartBackend(const BackendOptions& options) {
     StopBackend();
     runFailed = false;
     run.options = options;
+    if (run.options.Extra("replay") && run.options.name == "sdl") {
+        fputs("platform: a replay runs on the headless backend, not on sdl\n", stderr);
+        return false;
+    }
+    // A replay runs without a screen wherever it is started.
+    if (run.options.Extra("replay")) run.options.name = "headless";
     const bool chosen = !run.options.name.empty();
     if (!chosen) run.options.name = HasDisplay() ? "sdl" : "headless";
     run.driver = run.options.name == "sdl" ? CreateSdlDriver() : CreateHeadlessDriver();
@@ -91,8 +99,8 @@ bool StartBackend(const BackendOptions& options) {
         run.driver.reset();
         return false;
     }
-    if (run.options.virtualFrameMs > 0) StartVirtualClock(0);
-    if (run.options.name == "headless" && run.options.frames <= 0) {
+    if (run.options.virtualFrameMs > 0 || Replaying()) StartVirtualClock(0);
+    if (run.options.name == "headless" && run.options.frames <= 0 && run.driver->LastPass() <= 0) {
         fputs("platform: headless run without a frame limit: it runs until the game quits; "
               "bound it with --frames N, or stop it with Ctrl+C\n",
               stderr);
@@ -102,7 +110,8 @@ bool StartBackend(const BackendOptions& options) {
 
 void StopBackend() {
     if (run.driver) {
-        runFailed = runFailed || run.driver->RunFailed();
+        StopRecording();
+        runFailed = runFailed || run.driver->RunFailed() || RecordingFailed();
         ResetWindowSystem();
         run.driver->Stop();
         SetActiveDriver(nullptr);
@@ -111,12 +120,13 @@ void StopBackend() {
     ResetMessageQueue();
     ResetNativeInput();
     StopVirtualClock();
+    ResetPasses();
     run.framesDone = 0;
     run.closing = false;
 }
 
 int RunExitCode(int hostExitCode) {
-    const bool failed = runFailed || (run.driver && run.driver->RunFailed());
+    const bool failed = runFailed || (run.driver && run.driver->RunFailed()) || RecordingFailed();
     return hostExitCode == 0 && failed ? kBackendFailedExitCode : hostExitCode;
 }
 
@@ -129,18 +139,39 @@ bool RunIsInteractive() {
     return run.driver && run.options.name != "headless" && run.options.frames <= 0 && StdinIsTerminal();
 }
 
+void RecordBackendFacts() {
+    const ScreenState& screen = GetWindowSystem().screen;
+    RecordFact("backend", run.options.name);
+    RecordFact("desktop", std::to_string(screen.desktopWidth) + "x" + std::to_string(screen.desktopHeight) + "x" +
+                              std::to_string(screen.desktop555 ? 15 : screen.desktopDepth));
+    RecordFact("modes", ModesWord(ConfiguredDisplayModes()));
+}
+
 void FrameDone() {
     ++run.framesDone;
-    if (run.options.virtualFrameMs > 0) AdvanceVirtualClock(static_cast<uint32_t>(run.options.virtualFrameMs));
-    if (run.driver) run.driver->FrameDone();
-    if (run.options.frames <= 0 || run.framesDone < run.options.frames || run.closing) return;
-    // The limit ends the run as a user would: the window is asked to close.
-    run.closing = true;
-    if (Window window = MainWindow()) {
-        PostMessage(window, WM_CLOSE, 0, 0);
-    } else {
-        PostQuitMessage(0);
+    // A replay's clock follows the recorded times instead (ReadPassTick).
+    if (run.options.virtualFrameMs > 0 && !Replaying()) {
+        AdvanceVirtualClock(static_cast<uint32_t>(run.options.virtualFrameMs));
     }
+    if (run.driver) run.driver->FrameDone();
+    int limit = run.options.frames;
+    const int last = run.driver ? run.driver->LastPass() : 0;
+    const bool atLast = last > 0 && (limit <= 0 || last < limit);
+    if (atLast) limit = last;
+    if (limit > 0 && run.framesDone >= limit && !run.closing) {
+        // The limit ends the run as a user would: the window is asked to close.
+        run.closing = true;
+        if (atLast && !run.driver->LastPassLine().empty()) {
+            fprintf(stderr, "platform: %s\n", run.driver->LastPassLine().c_str());
+        }
+        if (Window window = MainWindow()) {
+            RecordCloseRequest();  // a replay of this run closes it in the same pass
+            PostMessage(window, WM_CLOSE, 0, 0);
+        } else {
+            PostQuitMessage(0);
+        }
+    }
+    PassDone();
 }
 
 }  // namespace zyn::plat

@@ -39,6 +39,7 @@ constexpr OptionInfo kOptions[] = {
     {"frames", "N", "close the window after N frames, so the run ends by itself"},
     {"vsync", nullptr, "present in step with the display's refresh (sdl; else as fast as frames run)"},
     {"virtual-clock", "MS", "a virtual clock moving MS (at most 10000) per frame: same game and input, same frames"},
+    {"record", "FILE", "record every input and frame time of the run into FILE, for --replay"},
     {"desktop", "WxHxBPP", "headless: desktop size and depth (default 1024x768x32)", true},
     {"modes", "LIST", "headless: the display modes listed, e.g. 640x480x16@60,800x600x32, or none", true},
     {"fail", "LIST", "headless: display calls that fail, CALL[=CODE][@NTH],...", true},
@@ -50,6 +51,8 @@ constexpr OptionInfo kOptions[] = {
     {"audio-capture", "FILE", "headless: what was heard, written as a WAV file", true},
     {"script", "FILE", "headless: the input script, from a regular file", true},
     {"input", "TEXT", "headless: the input script inline, items separated by ';'", true},
+    {"replay", "FILE", "headless: replay a recording frame for frame, on its own times", true},
+    {"force-replay", nullptr, "headless: replay even when the game program is not the one recorded", true},
 };
 
 bool IsFlag(const OptionInfo& option) {

@@ -16,6 +16,7 @@
 #include "platform/headless/headless_options.h"
 #include "platform/soft/native_events.h"
 #include "platform/os.h"
+#include "platform/recording.h"
 #include "platform/soft/window_system.h"
 
 namespace zyn::plat {
@@ -35,6 +36,13 @@ public:
         screen.desktopDepth = screen.depth = screen.desktop555 ? 16 : config_.desktopDepth;
         ConfigureDisplay(config_.display);
         ConfigureSound(config_.sound);
+        if (config_.replaying) {
+            Replay replay = config_.replay.replay;
+            if (options.virtualFrameMs > 0) replay.defaultPassMs = static_cast<uint32_t>(options.virtualFrameMs);
+            const char* force = options.Extra("force-replay");
+            replay.anyProgram = force && std::string(force) != "0";
+            StartReplay(std::move(replay));
+        }
         next_ = 0;
         framesDone_ = 0;
         presentsSeen_ = 0;
@@ -45,6 +53,8 @@ public:
     }
 
     bool RunFailed() const override { return captureFailed_ || soundCaptureFailed_; }
+    int LastPass() const override { return config_.replaying ? config_.replay.lastPass : 0; }
+    std::string LastPassLine() const override { return config_.replaying ? config_.replay.cut : ""; }
 
     void Stop() override {
         ReleaseStopSignals();
@@ -81,7 +91,9 @@ public:
     void CloseWindow(WindowObject&) override {}
 
     void WarpCursor(int screenX, int screenY) override {
-        // A moved pointer over a window is a mouse move there.
+        // A moved pointer over a window is a mouse move there; in a replay
+        // the recording has every move the window saw.
+        if (Replaying()) return;
         Point client;
         if (Window w = WindowAtScreen(Point{screenX, screenY}, &client)) NativeMouseMove(w, client.x, client.y);
     }
@@ -134,10 +146,28 @@ private:
         case ScriptOp::Restore: NativeRestored(w); break;
         case ScriptOp::Resize: NativeClientResized(w, item.b, item.c); break;
         case ScriptOp::Close: NativeCloseRequest(w); break;
-        case ScriptOp::SysCommand: PostMessage(w, WM_SYSCOMMAND, static_cast<WParam>(item.a), 0); break;
-        case ScriptOp::LoseBack: LoseSurfaces(false, true); break;
-        case ScriptOp::LosePrimary: LoseSurfaces(true, false); break;
+        case ScriptOp::SysCommand:
+            RecordSysCommand(static_cast<uint32_t>(item.a));
+            PostMessage(w, WM_SYSCOMMAND, static_cast<WParam>(item.a), 0);
+            break;
+        case ScriptOp::LoseBack:
+            RecordSurfacesLost(false, true);
+            LoseSurfaces(false, true);
+            break;
+        case ScriptOp::LosePrimary:
+            RecordSurfacesLost(true, false);
+            LoseSurfaces(true, false);
+            break;
         case ScriptOp::Capture: captureThisFrame_ = true; break;
+        case ScriptOp::Char: {
+            const auto code = static_cast<uint32_t>(item.a);
+            const char ascii[2] = {static_cast<char>(code), 0};
+            const char latin1[3] = {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F)), 0};
+            NativeText(w, code < 0x80 ? ascii : latin1);  // as UTF-8
+            break;
+        }
+        case ScriptOp::Moved: NativeClientMoved(w, item.b, item.c); break;
+        case ScriptOp::Time: break;  // the pass's clock (ReadPassTick)
         }
     }
 

@@ -174,8 +174,49 @@ bool ParseFrameList(const std::string& text, int lastFrame, bool* all, std::set<
     return !frames->empty();
 }
 
+namespace {
+
+// The recording's items, times and facts; its desktop and modes unless the
+// run gives its own.
+void ReadReplay(const char* path, const BackendOptions& options, HeadlessConfig* c) {
+    std::string text, why;
+    if (!ReadScriptFile(path, &text, &why)) {
+        c->problems.push_back(std::string("cannot read the recording ") + path + ": " + why);
+        return;
+    }
+    c->replaying = true;
+    c->replay = ParseReplay(text, path, &c->problems);
+    std::error_code ec;
+    c->replay.replay.path = std::filesystem::absolute(path, ec).string();
+    c->script.insert(c->script.end(), c->replay.items.begin(), c->replay.items.end());
+    const auto& facts = c->replay.replay.facts;
+    if (const auto it = facts.find("desktop"); it != facts.end() && !options.Extra("desktop")) {
+        int w, h, depth;
+        if (ParseDesktopFact(it->second, &w, &h, &depth)) {
+            c->desktopWidth = w;
+            c->desktopHeight = h;
+            c->desktopDepth = depth;
+        } else {
+            c->problems.push_back(std::string(path) + ": bad desktop '" + it->second + "'");
+        }
+    }
+}
+
+}  // namespace
+
+std::string ModesWord(const std::vector<DisplayMode>& modes) {
+    std::string text;
+    for (const DisplayMode& m : modes) {
+        if (!text.empty()) text += ",";
+        text += std::to_string(m.width) + "x" + std::to_string(m.height) + "x" + std::to_string(m.bitsPerPixel) + "@" +
+                std::to_string(m.refreshHz);
+    }
+    return text.empty() ? "none" : text;
+}
+
 HeadlessConfig ReadHeadlessConfig(const BackendOptions& options) {
     HeadlessConfig c;
+    if (const char* v = options.Extra("replay")) ReadReplay(v, options, &c);
     if (const char* v = options.Extra("desktop")) {
         int w, h, bpp, hz;
         if (ParseSize(v, &w, &h, &bpp, &hz) && ValidDepth(bpp)) {
@@ -187,7 +228,12 @@ HeadlessConfig ReadHeadlessConfig(const BackendOptions& options) {
         }
     }
     c.display.modes = DefaultModes(c.desktopWidth, c.desktopHeight);
-    if (const char* v = options.Extra("modes")) {
+    const char* modesText = options.Extra("modes");
+    if (!modesText && c.replaying) {
+        const auto& facts = c.replay.replay.facts;
+        if (const auto it = facts.find("modes"); it != facts.end()) modesText = it->second.c_str();
+    }
+    if (const char* v = modesText) {
         std::vector<DisplayMode> modes;
         bool ok = true;
         for (const std::string& part : Split(v, ',')) {

@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/soft/display_system.h"
 #include "platform/headless/input_script.h"
+#include "platform/headless/replay_file.h"
 #include "platform/soft/sound_system.h"
 
 namespace zyn::plat {
@@ -25,6 +26,8 @@ struct HeadlessConfig {
     std::vector<ScriptItem> script;
     SoundSetup sound;
     std::string audioCapture;    // absolute; empty: what is heard is not kept
+    bool replaying = false;      // --replay: the recording's items, times and facts
+    ReplayFile replay;
     // One line per bad value, which was left at its default.
     std::vector<std::string> problems;
 };
@@ -33,6 +36,8 @@ HeadlessConfig ReadHeadlessConfig(const BackendOptions& options);
 // The problems ReadHeadlessConfig finds in these options.
 std::vector<std::string> HeadlessOptionProblems(const BackendOptions& options);
 // "1,5,10-20", "all" or "last" (the frame limit); false when malformed.
+// A recording's "modes" fact: "640x480x32@60,...", or none.
+std::string ModesWord(const std::vector<DisplayMode>& modes);
 bool ParseFrameList(const std::string& text, int lastFrame, bool* all, std::set<int>* frames);
 
 }  // namespace zyn::plat

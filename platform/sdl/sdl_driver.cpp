@@ -18,6 +18,7 @@
 #include "platform/driver.h"
 #include "platform/soft/native_events.h"
 #include "platform/os.h"
+#include "platform/recording.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/soft/window_system.h"
@@ -405,7 +406,10 @@ private:
         case SDL_WINDOWEVENT_FOCUS_GAINED: NativeFocus(w, true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // Leaving exclusive full screen takes the display's surfaces away.
-            if (GetWindowSystem().screen.modeSet) LoseSurfaces(true, true);
+            if (GetWindowSystem().screen.modeSet) {
+                RecordSurfacesLost(true, true);
+                LoseSurfaces(true, true);
+            }
             NativeFocus(w, false);
             break;
         case SDL_WINDOWEVENT_MINIMIZED: NativeMinimized(w); break;

@@ -153,6 +153,8 @@ void ConfigureDisplay(const DisplaySetup& setup) {
     displaySystem.setup = setup;
 }
 
+const std::vector<DisplayMode>& ConfiguredDisplayModes() { return displaySystem.setup.modes; }
+
 void ResetDisplaySystem() {
     for (DisplaySurface* s : displaySystem.surfaces) delete s;
     displaySystem = DisplaySystem{};

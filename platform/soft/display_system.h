@@ -57,6 +57,8 @@ struct DisplaySetup {
 
 // Set by the backend at start; cleared when the backend stops.
 void ConfigureDisplay(const DisplaySetup& setup);
+// The modes the driver lists in this run.
+const std::vector<DisplayMode>& ConfiguredDisplayModes();
 void ResetDisplaySystem();
 // Marks every surface of a kind lost, as a mode switch elsewhere would.
 void LoseSurfaces(bool primary, bool offscreen);

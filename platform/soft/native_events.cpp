@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/recording.h"
 #include "platform/soft/message_queue.h"
 #include "platform/soft/window_system.h"
 
@@ -50,6 +51,7 @@ void ResetNativeInput() { tracking = InputTracking{}; }
 
 void NativeKey(Window window, uint32_t vk, bool down, bool repeat, uint8_t typedChar) {
     if (!LiveWindow(window) || vk == 0 || vk > 254) return;
+    RecordKey(vk, down, repeat, typedChar);
     // Alt, F10 and keys with Alt held are system keys, as the window system has them.
     const bool system = vk == VK_MENU || vk == VK_F10 || (vk != VK_MENU && tracking.keyDown[VK_MENU]);
     if (down) {
@@ -106,6 +108,7 @@ void NativeText(Window window, const char* utf8) {
     // Latin-1 is never longer than the UTF-8 it came from.
     std::vector<char> latin1(std::strlen(utf8) + 1);
     const int n = Utf8ToLatin1(utf8, latin1.data(), static_cast<int>(latin1.size()));
+    RecordText(latin1.data(), n);
     for (int i = 0; i < n; ++i) {
         const auto ch = static_cast<uint8_t>(latin1[i]);
         // The first character rides on its key-down; TranslateMessage makes it WM_CHAR.
@@ -117,6 +120,7 @@ void NativeText(Window window, const char* utf8) {
 void NativeMouseMove(Window window, int clientX, int clientY) {
     WindowObject* w = LiveWindow(window);
     if (!w) return;
+    RecordMouseMove(clientX, clientY);
     TrackCursor(*w, clientX, clientY);
     Post(window, WM_SETCURSOR, reinterpret_cast<WParam>(window), 1 /* client area */ | (LParam{WM_MOUSEMOVE} << 16));
     Post(window, WM_MOUSEMOVE, tracking.buttonsHeld, PackXY(clientX, clientY));
@@ -125,6 +129,7 @@ void NativeMouseMove(Window window, int clientX, int clientY) {
 void NativeMouseButton(Window window, int button, bool down, int clientX, int clientY) {
     WindowObject* w = LiveWindow(window);
     if (!w || button < 0 || button > 2) return;
+    RecordMouseButton(button, down, clientX, clientY);
     TrackCursor(*w, clientX, clientY);
     if (down) {
         tracking.buttonsHeld |= kButtonFlag[button];
@@ -140,10 +145,12 @@ void NativeFocus(Window window, bool focused) {
     WindowSystem& ws = GetWindowSystem();
     if (focused) {
         if (ws.active == window) return;
+        RecordFocus(true);
         ws.active = window;
         Post(window, WM_ACTIVATE, WA_ACTIVE | (w->minimized ? (1u << 16) : 0u), 0);
     } else {
         if (ws.active != window) return;
+        RecordFocus(false);
         ws.active = nullptr;
         // Keys held when focus goes will never see their release.
         for (bool& k : tracking.keyDown) k = false;
@@ -155,6 +162,7 @@ void NativeFocus(Window window, bool focused) {
 void NativeMinimized(Window window) {
     WindowObject* w = LiveWindow(window);
     if (!w || w->minimized) return;
+    RecordMinimized();
     w->minimized = true;
     Post(window, WM_SIZE, SIZE_MINIMIZED, 0);
     if (GetWindowSystem().active == window) Post(window, WM_ACTIVATE, WA_ACTIVE | (1u << 16), 0);
@@ -163,6 +171,7 @@ void NativeMinimized(Window window) {
 void NativeRestored(Window window) {
     WindowObject* w = LiveWindow(window);
     if (!w || !w->minimized) return;
+    RecordRestored();
     w->minimized = false;
     const WinRect c = ClientRectOnScreen(*w);
     Post(window, WM_SIZE, SIZE_RESTORED, PackXY(c.right - c.left, c.bottom - c.top));
@@ -172,6 +181,7 @@ void NativeRestored(Window window) {
 void NativeClientResized(Window window, int width, int height) {
     WindowObject* w = LiveWindow(window);
     if (!w || width < 0 || height < 0) return;
+    RecordClientResized(width, height);
     const WinRect f = FrameInsets(w->style);
     const WinRect c = ClientRectOnScreen(*w);
     w->outer.right = c.left + width + f.right;
@@ -186,6 +196,7 @@ void NativeClientMoved(Window window, int screenX, int screenY) {
     const int dx = screenX - c.left;
     const int dy = screenY - c.top;
     if (dx == 0 && dy == 0) return;
+    RecordClientMoved(screenX, screenY);
     w->outer.left += dx;
     w->outer.right += dx;
     w->outer.top += dy;
@@ -195,6 +206,7 @@ void NativeClientMoved(Window window, int screenX, int screenY) {
 
 void NativeCloseRequest(Window window) {
     if (!LiveWindow(window)) return;
+    RecordCloseRequest();
     Post(window, WM_CLOSE, 0, 0);
 }
 

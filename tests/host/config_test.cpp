@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadConfig, MissingFileLeavesBothOff) {
     test::ScratchDir scratch;
     std::filesystem::remove("zynor.ini");
-    GetSettings() = Settings{1, 1};
+    GetSettings().enable_console = 1;
+    GetSettings().log_to_file = 1;
     ReadConfig();
     EXPECT_EQ(GetSettings().enable_console, 0);
     EXPECT_EQ(GetSettings().log_to_file, 0);
