@@ -10,6 +10,7 @@
 #include "host/audio_slots.h"
 #include "host/host.h"
 #include "host/input.h"
+#include "host/record.h"
 #include "host/window_proc.h"
 #include "render/render.h"
 #include "render/text.h"
@@ -80,6 +81,7 @@ int32_t CloseFile(FILE* stream) { return stream ? std::fclose(stream) : EOF; }
 void Quit() { core.quitFlag = 1; }
 
 int MixerLogSink(const char* text) {
+    if (HoldMixerThreadText(text)) return 0;
     Log("%s", text);
     return 0;
 }

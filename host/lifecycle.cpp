@@ -108,6 +108,7 @@ int HostMain() {
     StartProgramWatch("prog.dll");
 
     int exitCode = RunMainLoop();
+    EndPasses();
     plat::EndTimerPeriod(1);
     Program()->Shutdown();  // the running program: it may have been reloaded
     UnloadProgramLibrary();

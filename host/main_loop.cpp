@@ -9,9 +9,9 @@
 #include "display/window_state.h"
 #include "host/audio_slots.h"
 #include "host/console.h"
+#include "host/record.h"
 #include "host/window_proc.h"
 #include "platform/os.h"
-#include "platform/recording.h"
 #include "platform/window.h"
 #include "render/render.h"
 #include "render/text.h"
@@ -81,7 +81,7 @@ int RunMainLoop() {
         if (closed) core.quitFlag = 1;
 
         // At least a millisecond on; a replay's pass reads the time recorded.
-        const uint32_t now = plat::ReadPassTick(rate.lastTick);
+        const uint32_t now = BeginPass(rate.lastTick);
 
         if (!closed) {
             if (plat::GetActiveWindow() == GetWindowState().hostWindow) {

@@ -7,7 +7,9 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "base/config.h"
 #include "base/log.h"
@@ -21,6 +23,65 @@ namespace zyn {
 namespace {
 
 std::string requestedPath;  // --record, which wins over the setting
+
+// While a recording or a replay runs, what the mixer's thread logs waits
+// for the next pass, which takes it in one place: the log (and the console
+// showing it) then gets it at the same point of the same pass live and in
+// the replay, whenever the thread ran.
+struct ThreadLog {
+    std::mutex lock;
+    std::string held;
+    bool holding = false;
+    std::thread::id mainThread;
+};
+ThreadLog threadLog;
+
+std::string TakeHeldText() {
+    std::lock_guard<std::mutex> hold(threadLog.lock);
+    std::string text;
+    text.swap(threadLog.held);
+    return text;
+}
+
+// A `mixer` item's text: %XX for '%', the script's separators, control
+// characters and the blanks at either end that the item would lose.
+std::string EscapeText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool edge = c == ' ' && (i == 0 || i + 1 == text.size());
+        if (c < 32 || c == 127 || c == '%' || c == ';' || c == '#' || edge) {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", c);
+            out += code;
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string UnescapeText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
+        if (low >= 0) {
+            out.push_back(static_cast<char>(high * 16 + low));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
 
 // FNV-1a, 64 bits: enough to tell two builds of a program apart.
 bool HashFile(const std::string& path, uint64_t* size, uint64_t* hash) {
@@ -96,9 +157,49 @@ bool CheckReplayedProgram() {
     return false;
 }
 
+bool HoldMixerThreadText(const char* text) {
+    std::lock_guard<std::mutex> hold(threadLog.lock);
+    if (!threadLog.holding || std::this_thread::get_id() == threadLog.mainThread) return false;
+    threadLog.held += text;
+    return true;
+}
+
+uint32_t BeginPass(uint32_t previousTick) {
+    const std::string held = TakeHeldText();
+    if (plat::Replaying()) {
+        // The replay's own thread ran on the virtual clock: the live lines stand instead.
+        for (const std::string& text : plat::ReplayHostItems(plat::CurrentPass(), "mixer")) {
+            Log("%s", UnescapeText(text).c_str());
+        }
+    } else if (!held.empty()) {
+        plat::RecordItem("mixer " + EscapeText(held));
+        Log("%s", held.c_str());
+    }
+    return plat::ReadPassTick(previousTick);
+}
+
+void EndPasses() {
+    const std::string held = TakeHeldText();
+    {
+        std::lock_guard<std::mutex> hold(threadLog.lock);
+        threadLog.holding = false;
+    }
+    if (!plat::Replaying() && !held.empty()) Log("%s", held.c_str());
+}
+
 void StartRunRecording() {
+    if (plat::Replaying()) {
+        std::lock_guard<std::mutex> hold(threadLog.lock);
+        threadLog.mainThread = std::this_thread::get_id();
+        threadLog.holding = true;
+    }
     const std::string path = requestedPath.empty() ? GetSettings().record : requestedPath;
     if (path.empty() || !plat::StartRecording(path)) return;
+    {
+        std::lock_guard<std::mutex> hold(threadLog.lock);
+        threadLog.mainThread = std::this_thread::get_id();
+        threadLog.holding = true;
+    }
     const HostInterface& host = GetHostCore().table;
     plat::RecordFact("host", std::string("zynor ") + ZYNOR_VERSION + " (build 00" + std::to_string(kBuildNumber) + ")");
     plat::RecordFact("program", ProgramIdentity());

@@ -2,6 +2,7 @@
 // (platform/recording.h has the rest). Main thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zyn {
@@ -16,6 +17,17 @@ void ApplyReplayedSettings();
 bool CheckReplayedProgram();
 // Before the program's Init: opens the recording asked for and writes the
 // header (host, program, display and audio parameters, settings, backend).
+// From here on, in a recording or a replay, the mixer's thread's lines wait
+// for the next pass.
 void StartRunRecording();
+// The mixer's log sink, on any thread: true when the text was held for the
+// next pass (the mixer's thread while a recording or a replay runs).
+bool HoldMixerThreadText(const char* text);
+// The start of a pass of the main loop, after its messages: the held lines
+// go into the log (a replay logs the recorded ones instead), and the pass
+// reads its tick (plat::ReadPassTick).
+uint32_t BeginPass(uint32_t previousTick);
+// After the main loop: lines are no longer held.
+void EndPasses();
 
 }  // namespace zyn

@@ -53,7 +53,7 @@ public:
     virtual bool SetScreenMode(const DisplayMode& /*mode*/, Window /*window*/) { return true; }
     virtual void RestoreScreenMode() {}
     // A copy into the primary surface: true when the backend shows it itself,
-    // false to have it copied into the primary's memory.
+    // false to have it copied into the primary's memory (as well).
     virtual bool ShowCopy(const SurfaceObject& /*src*/, const WinRect& /*srcRect*/, const WinRect& /*destScreen*/,
                           const WinRect& /*clipScreen*/) {
         return false;

@@ -64,8 +64,17 @@ std::string TypedCharWord(uint8_t ch);
 
 // ---- replay ----
 
+// An item the host plays in its pass: `mixer TEXT` (a line of the sound
+// mixer's thread), `answer ...` (what a read-back of the mixer gave).
+struct HostItem {
+    int pass = 0;
+    std::string word;
+    std::string text;
+};
+
 struct Replay {
     std::string path;
+    std::vector<HostItem> hostItems;            // by pass, in the recording's order
     std::map<std::string, std::string> facts;  // the header's
     std::vector<uint32_t> passMs;               // [pass - 1]; 0: not recorded
     uint32_t defaultPassMs = 16;                // a pass without a time item
@@ -76,6 +85,8 @@ void StartReplay(Replay replay);
 bool Replaying();
 // --force-replay: a program other than the one recorded is replayed too.
 bool ReplayTakesAnyProgram();
+// The host items of a pass with that word, in order (empty unless replaying).
+std::vector<std::string> ReplayHostItems(int pass, const std::string& word);
 // A header fact of the recording replayed; null when it has none.
 const char* ReplayFact(const std::string& key);
 

@@ -205,6 +205,15 @@ bool Replaying() { return record.replaying; }
 
 bool ReplayTakesAnyProgram() { return record.replaying && record.replay.anyProgram; }
 
+std::vector<std::string> ReplayHostItems(int pass, const std::string& word) {
+    std::vector<std::string> texts;
+    if (!record.replaying) return texts;
+    for (const HostItem& item : record.replay.hostItems) {
+        if (item.pass == pass && item.word == word) texts.push_back(item.text);
+    }
+    return texts;
+}
+
 const char* ReplayFact(const std::string& key) {
     if (!record.replaying) return nullptr;
     const auto it = record.replay.facts.find(key);

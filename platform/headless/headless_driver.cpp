@@ -6,13 +6,10 @@
 // sound calls (on whichever thread moves the sound clock).
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 #include "platform/soft/display_system.h"
 #include "platform/driver.h"
-#include "platform/headless/audio_capture.h"
-#include "platform/headless/capture.h"
 #include "platform/headless/headless_options.h"
 #include "platform/soft/native_events.h"
 #include "platform/os.h"
@@ -45,14 +42,12 @@ public:
         }
         next_ = 0;
         framesDone_ = 0;
-        presentsSeen_ = 0;
-        captureThisFrame_ = false;
-        captureFailed_ = false;
-        soundCaptureFailed_ = false;
+        pictures_.Start(config_.capture);
+        sound_.Start(config_.capture);
         return true;
     }
 
-    bool RunFailed() const override { return captureFailed_ || soundCaptureFailed_; }
+    bool RunFailed() const override { return pictures_.Failed() || sound_.Failed(); }
     int LastPass() const override { return config_.replaying ? config_.replay.lastPass : 0; }
     std::string LastPassLine() const override { return config_.replaying ? config_.replay.cut : ""; }
 
@@ -64,28 +59,11 @@ public:
     }
 
     SoundOutput OpenSoundOutput(uint32_t rate) override {
-        // A new rate or a new device starts the capture again: a WAV file has one rate.
-        if (wav_.IsOpen() && !wav_.Close()) SoundCaptureFailed(wav_.error());
-        if (config_.audioCapture.empty()) return SoundOutput::Clock;
-        std::string error;
-        if (!wav_.Open(config_.audioCapture, rate, &error)) SoundCaptureFailed(error);
+        sound_.Open(rate);
         return SoundOutput::Clock;
     }
-
-    void CloseSoundOutput() override {
-        if (!wav_.IsOpen()) return;
-        const uint64_t frames = wav_.Frames();
-        if (wav_.Close()) {
-            fprintf(stderr, "platform: what was heard (%llu frames) is in %s\n",
-                    static_cast<unsigned long long>(frames), config_.audioCapture.c_str());
-        } else {
-            SoundCaptureFailed(wav_.error());
-        }
-    }
-
-    void SoundHeard(const int16_t* frames, uint32_t count) override {
-        if (wav_.IsOpen() && !wav_.Write(frames, count)) SoundCaptureFailed(wav_.error());
-    }
+    void CloseSoundOutput() override { sound_.Close(); }
+    void SoundHeard(const int16_t* frames, uint32_t count) override { sound_.Heard(frames, count); }
     void WaitEvents(uint32_t) override {}
     bool OpenWindow(WindowObject&) override { return true; }
     void CloseWindow(WindowObject&) override {}
@@ -119,11 +97,7 @@ public:
     void FrameDone() override {
         AdvanceSoundClock();
         ++framesDone_;
-        const bool presented = PresentCount() != presentsSeen_;
-        presentsSeen_ = PresentCount();
-        const bool wanted = config_.captureAll || config_.captureFrames.count(framesDone_) || captureThisFrame_;
-        captureThisFrame_ = false;
-        if (wanted && presented) Capture();
+        pictures_.FrameDone(framesDone_);
     }
 
 private:
@@ -158,7 +132,7 @@ private:
             RecordSurfacesLost(true, false);
             LoseSurfaces(true, false);
             break;
-        case ScriptOp::Capture: captureThisFrame_ = true; break;
+        case ScriptOp::Capture: pictures_.WantThisFrame(); break;
         case ScriptOp::Char: {
             const auto code = static_cast<uint32_t>(item.a);
             const char ascii[2] = {static_cast<char>(code), 0};
@@ -168,45 +142,15 @@ private:
         }
         case ScriptOp::Moved: NativeClientMoved(w, item.b, item.c); break;
         case ScriptOp::Time: break;  // the pass's clock (ReadPassTick)
+        case ScriptOp::Host: break;  // the host's, in a replay
         }
-    }
-
-    // The window's client area, or the whole screen in full screen.
-    void Capture() {
-        const SurfaceObject* primary = PrimarySurface();
-        if (!primary) return;
-        WinRect r{0, 0, primary->width, primary->height};
-        const WindowObject* w = LiveWindow(MainWindow());
-        if (!GetWindowSystem().screen.modeSet && w) {
-            const WinRect c = ClientRectOnScreen(*w);
-            r = WinRect{std::max(c.left, 0), std::max(c.top, 0), std::min(c.right, primary->width),
-                        std::min(c.bottom, primary->height)};
-        }
-        std::error_code ec;
-        std::filesystem::create_directories(config_.captureDir, ec);
-        char name[32];
-        snprintf(name, sizeof name, "frame_%05d.png", framesDone_);
-        std::string error;
-        if (WriteSurfacePng(*primary, r, (std::filesystem::path(config_.captureDir) / name).string(), &error)) return;
-        // Said once: a folder that cannot be written fails every frame alike.
-        if (!captureFailed_) fprintf(stderr, "platform: capture failed: %s\n", error.c_str());
-        captureFailed_ = true;
-    }
-
-    void SoundCaptureFailed(const std::string& error) {
-        // Said once, like a picture that cannot be written.
-        if (!soundCaptureFailed_) fprintf(stderr, "platform: audio capture failed: %s\n", error.c_str());
-        soundCaptureFailed_ = true;
     }
 
     HeadlessConfig config_;
-    WavWriter wav_;
-    bool soundCaptureFailed_ = false;
+    FrameCapture pictures_;
+    SoundCapture sound_;
     size_t next_ = 0;
     int framesDone_ = 0;
-    int presentsSeen_ = 0;
-    bool captureThisFrame_ = false;
-    bool captureFailed_ = false;  // a picture asked for was not written
 };
 
 }  // namespace

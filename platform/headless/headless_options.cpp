@@ -153,27 +153,6 @@ void AddSoundFailures(const std::string& text, HeadlessConfig* c) {
 
 }  // namespace
 
-bool ParseFrameList(const std::string& text, int lastFrame, bool* all, std::set<int>* frames) {
-    if (text == "all") {
-        *all = true;
-        return true;
-    }
-    for (const std::string& part : Split(text, ',')) {
-        if (part == "last") {
-            if (lastFrame <= 0) return false;
-            frames->insert(lastFrame);
-            continue;
-        }
-        int a = 0, b = 0;
-        char tail = 0;
-        const int n = sscanf(part.c_str(), "%d-%d%c", &a, &b, &tail);
-        if (n == 1) b = a;
-        if ((n != 1 && n != 2) || a < 1 || b < a || b - a > 1000000) return false;
-        for (int f = a; f <= b; ++f) frames->insert(f);
-    }
-    return !frames->empty();
-}
-
 namespace {
 
 // The recording's items, times and facts; its desktop and modes unless the
@@ -273,14 +252,6 @@ HeadlessConfig ReadHeadlessConfig(const BackendOptions& options) {
         }
     }
     if (const char* v = options.Extra("sound-fail")) AddSoundFailures(v, &c);
-    if (const char* v = options.Extra("audio-capture")) {
-        if (*v) {
-            std::error_code ec;
-            c.audioCapture = std::filesystem::absolute(v, ec).string();
-        } else {
-            Bad(&c, "audio-capture", v, "a file name");
-        }
-    }
     if (const char* v = options.Extra("pitch-pad")) {
         char* end = nullptr;
         const long n = strtol(v, &end, 10);
@@ -290,17 +261,7 @@ HeadlessConfig ReadHeadlessConfig(const BackendOptions& options) {
             Bad(&c, "pitch-pad", v, "0..4096 bytes");
         }
     }
-    if (const char* v = options.Extra("capture")) {
-        const std::vector<std::string> parts = Split(v, ',');
-        if (options.frames <= 0 && std::find(parts.begin(), parts.end(), "last") != parts.end()) {
-            c.problems.push_back("--capture last needs --frames N: the run has no last frame");
-        } else if (!ParseFrameList(v, options.frames, &c.captureAll, &c.captureFrames)) {
-            Bad(&c, "capture", v, "all, last or frame numbers like 1,5,10-20");
-        }
-    }
-    std::error_code ec;
-    const std::filesystem::path dir = options.Extra("capture-dir") ? options.Extra("capture-dir") : "capture";
-    c.captureDir = std::filesystem::absolute(dir, ec).string();
+    c.capture = ReadCaptureConfig(options, &c.problems);
     if (const char* v = options.Extra("script")) {
         std::string text, why;
         if (ReadScriptFile(v, &text, &why)) {

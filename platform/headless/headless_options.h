@@ -11,6 +11,7 @@
 #include "platform/soft/display_system.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/replay_file.h"
+#include "platform/soft/run_capture.h"
 #include "platform/soft/sound_system.h"
 
 namespace zyn::plat {
@@ -20,12 +21,9 @@ struct HeadlessConfig {
     int desktopHeight = 768;
     int desktopDepth = 32;       // 15: 16 bits in 5-5-5
     DisplaySetup display;
-    std::string captureDir;      // absolute
-    bool captureAll = false;
-    std::set<int> captureFrames;
+    CaptureConfig capture;
     std::vector<ScriptItem> script;
     SoundSetup sound;
-    std::string audioCapture;    // absolute; empty: what is heard is not kept
     bool replaying = false;      // --replay: the recording's items, times and facts
     ReplayFile replay;
     // One line per bad value, which was left at its default.

@@ -14,6 +14,9 @@
 namespace zyn::plat {
 namespace {
 
+// Items of a recording that the host plays back itself (platform/recording.h).
+constexpr const char* kHostItemWords[] = {"mixer", "answer"};
+
 struct OemChars {
     uint32_t vk;
     char plain, shifted;
@@ -87,6 +90,13 @@ bool ParseItem(const std::string& text, ScriptItem* item) {
     if (op == "up") {
         item->op = ScriptOp::KeyUp;
         return n == 1 && ParseVirtualKey(args[0], &item->vk);
+    }
+    for (const char* word : kHostItemWords) {
+        if (op != word) continue;
+        item->op = ScriptOp::Host;
+        item->word = op;
+        item->text = afterOp < 0 ? "" : Trim(text.substr(static_cast<size_t>(afterOp)));
+        return true;
     }
     if (op == "type") {
         item->op = ScriptOp::Type;

@@ -14,6 +14,7 @@ enum class ScriptOp {
     KeyDown, KeyRepeat, KeyUp, Type, Move, Press, Release, Activate, Deactivate,
     Minimize, Restore, Resize, Close, SysCommand, LoseBack, LosePrimary, Capture,
     Char, Moved, Time,
+    Host,  // an item the host plays in a replay: `mixer TEXT`, `answer ...`
 };
 
 struct ScriptItem {
@@ -22,7 +23,8 @@ struct ScriptItem {
     uint32_t vk = 0;
     int typedChar = -1;      // key-down: -1 derives it from a US layout, 0 types nothing
     int a = 0, b = 0, c = 0; // button, x, y / width, height / command, character, milliseconds
-    std::string text;        // Type: UTF-8
+    std::string text;        // Type: UTF-8; Host: the words after the item's word
+    std::string word;        // Host: the item's word
     int line = 0;            // where it came from, for messages
 };
 

@@ -59,7 +59,11 @@ ReplayFile ParseReplay(const std::string& text, const std::string& origin, std::
             lostItems = true;
             continue;
         }
-        out.items.push_back(item);
+        if (item.op == ScriptOp::Host) {
+            out.replay.hostItems.push_back(HostItem{item.frame, item.word, item.text});
+        } else {
+            out.items.push_back(item);
+        }
     }
     if (lostLine || lostItems || !ended) {
         out.cut = origin + " is cut short after pass " + std::to_string(out.lastPass) + " (" +

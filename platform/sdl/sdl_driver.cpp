@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/soft/cursor_icon.h"
+#include "platform/soft/run_capture.h"
 #include "platform/soft/display_system.h"
 #include "platform/driver.h"
 #include "platform/soft/native_events.h"
@@ -127,8 +128,17 @@ public:
         ConfigureDisplay(setup);
         SetMessageBoxHandler(SdlMessageBox);
         SDL_StartTextInput();
+        std::vector<std::string> problems;
+        const CaptureConfig capture = ReadCaptureConfig(options, &problems);
+        for (const std::string& problem : problems) fprintf(stderr, "platform: %s (ignored)\n", problem.c_str());
+        pictures_.Start(capture);
+        heard_.Start(capture);
         return true;
     }
+
+    bool RunFailed() const override { return pictures_.Failed() || heard_.Failed(); }
+
+    void FrameDone() override { pictures_.FrameDone(CurrentPass()); }
 
     void Stop() override {
         ResetDisplaySystem();
@@ -147,7 +157,7 @@ public:
     void SetVsync(bool on) override { vsync_ = on; }
 
     SoundOutput OpenSoundOutput(uint32_t rate) override {
-        return sound_.Open(rate) ? SoundOutput::Pulled : SoundOutput::None;
+        return sound_.Open(rate, &heard_) ? SoundOutput::Pulled : SoundOutput::None;
     }
     void CloseSoundOutput() override { sound_.Close(); }
 
@@ -267,18 +277,21 @@ public:
 
     bool ShowCopy(const SurfaceObject& src, const WinRect& srcRect, const WinRect& destScreen,
                   const WinRect& clipScreen) override {
+        // A frame to capture is copied into the primary's memory too, as
+        // the in-memory display keeps it.
+        const bool shownOnly = !pictures_.Wants(CurrentPass());
         WindowObject* w = fullscreen_ ? fullscreen_ : LiveWindow(MainWindow());
-        if (!w || !w->native || !w->native->renderer) return true;
+        if (!w || !w->native || !w->native->renderer) return shownOnly;
         NativeWindow& n = *w->native;
         const uint32_t format = TextureFormatFor(src.format);
-        if (!format) return true;  // nothing to show at this depth
+        if (!format) return shownOnly;  // nothing to show at this depth
         if (!n.texture || n.textureWidth != src.width || n.textureHeight != src.height || n.textureFormat != format) {
             if (n.texture) SDL_DestroyTexture(n.texture);
             n.texture = SDL_CreateTexture(n.renderer, format, SDL_TEXTUREACCESS_STREAMING, src.width, src.height);
             n.textureWidth = src.width;
             n.textureHeight = src.height;
             n.textureFormat = format;
-            if (!n.texture) return true;
+            if (!n.texture) return shownOnly;
         }
         const SDL_Rect s = ToSdl(srcRect, 0, 0);
         const uint8_t* first = src.store.data() + static_cast<size_t>(srcRect.top) * src.pitchBytes +
@@ -294,7 +307,7 @@ public:
         SDL_RenderSetClipRect(n.renderer, &clip);
         SDL_RenderCopy(n.renderer, n.texture, &s, &d);
         SDL_RenderPresent(n.renderer);
-        return true;
+        return shownOnly;
     }
 
     void PumpEvents() override {
@@ -429,6 +442,8 @@ private:
     WindowObject* fullscreen_ = nullptr;
     bool vsync_ = false;
     std::vector<CursorObject*> madeCursors_;  // cursors given a native one this run
+    FrameCapture pictures_;
+    SoundCapture heard_;  // before sound_: the device stops feeding it first
     SdlSound sound_;
 };
 

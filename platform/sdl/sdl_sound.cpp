@@ -12,13 +12,15 @@
 namespace zyn::plat {
 namespace {
 
-void Pull(void*, Uint8* stream, int len) {
-    MixSoundOutput(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(len) / 4);
+void Pull(void* heard, Uint8* stream, int len) {
+    auto* frames = reinterpret_cast<int16_t*>(stream);
+    MixSoundOutput(frames, static_cast<uint32_t>(len) / 4);
+    if (heard) static_cast<SoundCapture*>(heard)->Heard(frames, static_cast<uint32_t>(len) / 4);
 }
 
 }  // namespace
 
-bool SdlSound::Open(uint32_t rate) {
+bool SdlSound::Open(uint32_t rate, SoundCapture* heard) {
     Close();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         fprintf(stderr, "platform: no audio: %s\n", SDL_GetError());
@@ -33,6 +35,7 @@ bool SdlSound::Open(uint32_t rate) {
     // enough not to starve on a loaded machine.
     want.samples = 1024;
     want.callback = Pull;
+    want.userdata = heard;
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
@@ -40,6 +43,8 @@ bool SdlSound::Open(uint32_t rate) {
         Close();
         return false;
     }
+    heard_ = heard;
+    if (heard_) heard_->Open(rate);
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
@@ -48,6 +53,8 @@ void SdlSound::Close() {
     // SDL waits for a callback in progress before it closes.
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     device_ = 0;
+    if (heard_) heard_->Close();
+    heard_ = nullptr;
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_ = false;
 }

@@ -5,18 +5,22 @@
 
 #include <cstdint>
 
+#include "platform/soft/run_capture.h"
+
 namespace zyn::plat {
 
 class SdlSound {
 public:
     ~SdlSound() { Close(); }
     // False (with a line on standard error) when no audio device opens.
-    bool Open(uint32_t rate);
+    // What the device is handed also goes to `heard` (may be null).
+    bool Open(uint32_t rate, SoundCapture* heard);
     // Once this returns, SDL's thread no longer mixes.
     void Close();
 
 private:
     uint32_t device_ = 0;
+    SoundCapture* heard_ = nullptr;
     bool subsystem_ = false;
 };
 

@@ -1,6 +1,6 @@
-// platform/headless/audio_capture.cpp - the WAV file of what was heard:
+// platform/soft/audio_capture.cpp - the WAV file of what was heard:
 // a 44-byte header of PCM, 2 channels, 16 bits, then the frames in order.
-#include "platform/headless/audio_capture.h"
+#include "platform/soft/audio_capture.h"
 
 #include <algorithm>
 #include <cerrno>

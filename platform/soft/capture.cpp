@@ -1,6 +1,6 @@
-// platform/headless/capture.cpp - surface pixels to an RGB PNG through
+// platform/soft/capture.cpp - surface pixels to an RGB PNG through
 // libpng's simplified writer.
-#include "platform/headless/capture.h"
+#include "platform/soft/capture.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-// platform/headless/audio_capture.h - what was heard, written as a 16-bit
+// platform/soft/audio_capture.h - what was heard, written as a 16-bit
 // stereo WAV file as it is consumed; the sizes in its header are put right
 // when it closes. One thread at a time (the sound clock's).
 #pragma once

@@ -1,4 +1,4 @@
-// platform/headless/capture.h - writing what reached the screen as a PNG,
+// platform/soft/capture.h - writing what reached the screen as a PNG,
 // converted back from the display's pixel format. Main thread.
 #pragma once
 
