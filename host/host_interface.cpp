@@ -2,6 +2,7 @@
 // here in the order of the record, and the services of no subsystem: Query,
 // OpenFile, CloseFile, Quit and the mixer's log sink.
 #include <cstring>
+#include <string>
 
 #include "base/log.h"
 #include "cache/cache.h"
@@ -81,8 +82,9 @@ int32_t CloseFile(FILE* stream) { return stream ? std::fclose(stream) : EOF; }
 void Quit() { core.quitFlag = 1; }
 
 int MixerLogSink(const char* text) {
-    if (HoldMixerThreadText(text)) return 0;
-    Log("%s", text);
+    std::string now;
+    if (HoldMixerText(text, &now)) return 0;
+    Log("%s", now.c_str());
     return 0;
 }
 

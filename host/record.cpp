@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/config.h"
 #include "base/log.h"
@@ -33,6 +34,10 @@ struct ThreadLog {
     std::string held;
     bool holding = false;
     std::thread::id mainThread;
+    // A replay's recorded pieces said in the game's calls, of one pass.
+    int saidPass = 0;
+    std::vector<std::string> said;
+    size_t nextSaid = 0;
 };
 ThreadLog threadLog;
 
@@ -157,22 +162,39 @@ bool CheckReplayedProgram() {
     return false;
 }
 
-bool HoldMixerThreadText(const char* text) {
+bool HoldMixerText(const char* text, std::string* now) {
     std::lock_guard<std::mutex> hold(threadLog.lock);
-    if (!threadLog.holding || std::this_thread::get_id() == threadLog.mainThread) return false;
-    threadLog.held += text;
-    return true;
+    *now = text;
+    if (!threadLog.holding) return false;
+    if (std::this_thread::get_id() != threadLog.mainThread) {
+        threadLog.held += text;
+        return true;
+    }
+    // Said in a call of the game's: the same piece at the same point, but
+    // its words may name an address of this process, so the live words stand.
+    const int pass = plat::ItemPass();
+    if (plat::Replaying()) {
+        if (pass != threadLog.saidPass) {
+            threadLog.saidPass = pass;
+            threadLog.said = plat::ReplayHostItems(pass, "mixer-call");
+            threadLog.nextSaid = 0;
+        }
+        if (threadLog.nextSaid < threadLog.said.size()) *now = UnescapeText(threadLog.said[threadLog.nextSaid++]);
+    } else {
+        plat::RecordItem("mixer-call " + EscapeText(text));
+    }
+    return false;
 }
 
 uint32_t BeginPass(uint32_t previousTick) {
     const std::string held = TakeHeldText();
     if (plat::Replaying()) {
         // The replay's own thread ran on the virtual clock: the live lines stand instead.
-        for (const std::string& text : plat::ReplayHostItems(plat::CurrentPass(), "mixer")) {
+        for (const std::string& text : plat::ReplayHostItems(plat::CurrentPass(), "mixer-thread")) {
             Log("%s", UnescapeText(text).c_str());
         }
     } else if (!held.empty()) {
-        plat::RecordItem("mixer " + EscapeText(held));
+        plat::RecordItem("mixer-thread " + EscapeText(held));
         Log("%s", held.c_str());
     }
     return plat::ReadPassTick(previousTick);

@@ -21,8 +21,10 @@ bool CheckReplayedProgram();
 // for the next pass.
 void StartRunRecording();
 // The mixer's log sink, on any thread: true when the text was held for the
-// next pass (the mixer's thread while a recording or a replay runs).
-bool HoldMixerThreadText(const char* text);
+// next pass (the mixer's thread while a recording or a replay runs); else
+// *now is what to log now (during a replay, the piece the live run said in
+// its place).
+bool HoldMixerText(const char* text, std::string* now);
 // The start of a pass of the main loop, after its messages: the held lines
 // go into the log (a replay logs the recorded ones instead), and the pass
 // reads its tick (plat::ReadPassTick).

@@ -26,6 +26,9 @@ uint32_t ReadPassTick(uint32_t previousTick);
 void PassDone();
 // Passes from 1, counted from the backend's start.
 int CurrentPass();
+// The pass an item recorded now belongs to: the next one once this one has
+// read its time.
+int ItemPass();
 // Back to pass 1, no recording, no replay (the backend starts or stops).
 void ResetPasses();
 
@@ -64,8 +67,9 @@ std::string TypedCharWord(uint8_t ch);
 
 // ---- replay ----
 
-// An item the host plays in its pass: `mixer TEXT` (a line of the sound
-// mixer's thread), `answer ...` (what a read-back of the mixer gave).
+// An item the host plays in its pass: `mixer-thread TEXT` (what the sound
+// mixer's thread logged), `mixer-call TEXT` (what the mixer logged in a
+// call of the game's), `answer ...` (what a read-back of the mixer gave).
 struct HostItem {
     int pass = 0;
     std::string word;

@@ -89,6 +89,8 @@ void PassDone() {
 
 int CurrentPass() { return record.pass; }
 
+int ItemPass() { return record.pumpDone ? record.pass + 1 : record.pass; }
+
 void ResetPasses() {
     StopRecording();
     record = RunRecord{};
@@ -123,7 +125,7 @@ bool RecordingFailed() { return record.failed; }
 
 void RecordItem(const std::string& words) {
     if (!record.file) return;
-    Line(std::to_string(record.pumpDone ? record.pass + 1 : record.pass) + " " + words);
+    Line(std::to_string(ItemPass()) + " " + words);
 }
 
 std::string TypedCharWord(uint8_t ch) {

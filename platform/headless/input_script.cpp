@@ -15,7 +15,7 @@ namespace zyn::plat {
 namespace {
 
 // Items of a recording that the host plays back itself (platform/recording.h).
-constexpr const char* kHostItemWords[] = {"mixer", "answer"};
+constexpr const char* kHostItemWords[] = {"mixer-thread", "mixer-call", "answer"};
 
 struct OemChars {
     uint32_t vk;

@@ -154,7 +154,7 @@ class ReplayRead : public ::testing::TestWithParam<CutCase> {};
 TEST_P(ReplayRead, EndsAtTheLastPassThatReadItsTime) {
     const CutCase& c = GetParam();
     const std::string text = "# zynor recording 1\n# desktop 800x600x24\n# program prog.so 1 fnv1a64:0\n"
-                             "1 move 5 5\n1 time 7\n2 down A a\n2 mixer x%0A\n2 time 16\n" + c.tail;
+                             "1 move 5 5\n1 time 7\n2 down A a\n2 mixer-thread x%0A\n2 time 16\n" + c.tail;
     std::vector<std::string> problems;
     const ReplayFile file = ParseReplay(text, "rec.txt", &problems);
     EXPECT_TRUE(problems.empty()) << problems[0];
@@ -166,7 +166,7 @@ TEST_P(ReplayRead, EndsAtTheLastPassThatReadItsTime) {
     EXPECT_EQ(file.replay.passMs[0], 7u);
     EXPECT_EQ(file.replay.passMs[1], 16u);
     ASSERT_EQ(file.replay.hostItems.size(), 1u);
-    EXPECT_EQ(file.replay.hostItems[0].word, "mixer");
+    EXPECT_EQ(file.replay.hostItems[0].word, "mixer-thread");
     EXPECT_EQ(file.replay.hostItems[0].text, "x%0A");
     if (*c.cut) {
         EXPECT_NE(file.cut.find(c.cut), std::string::npos) << file.cut;
