@@ -49,3 +49,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The kit builds games: a C compiler and CMake or pkg-config.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gcc | c-compiler, cmake, pkg-config")
 include(CPack)
+
+# The replay test's check, which zynor_game.cmake's zynor_add_replay_test runs.
+install(FILES cmake/zynor_replay_check.cmake DESTINATION ${ZYNOR_CMAKE_DIR})

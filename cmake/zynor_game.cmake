@@ -38,3 +38,34 @@ function(zynor_add_game target)
     DEPENDS ${target} USES_TERMINAL VERBATIM
     COMMENT "Running ${target} in ${G_OUTPUT_DIR}")
 endfunction()
+
+# The replay test's check, beside this file in the tree and in the kit.
+set(_ZYNOR_REPLAY_CHECK ${CMAKE_CURRENT_LIST_DIR}/zynor_replay_check.cmake)
+
+# zynor_add_replay_test(<name> <game> <recording> [FRAMES <n>...])
+# Adds the test <name> (run by ctest once enable_testing() is on): the host
+# replays <recording>, a file made with `zynor --record FILE`, headless on
+# the folder of the game target <game>, and compares the frames FRAMES
+# (default: every one stored) with the pictures stored beside the recording,
+# in the folder named like it without its extension (tests/bug.zrec:
+# tests/bug/frame_00120.png). The target <name>_pictures writes those
+# pictures from a replay: run it once, and again after a change meant to
+# change them. A relative <recording> is taken from the current source folder.
+function(zynor_add_replay_test name game recording)
+  cmake_parse_arguments(R "" "" "FRAMES" ${ARGN})
+  if(NOT TARGET ${game})
+    message(FATAL_ERROR "zynor_add_replay_test(${name}): no game target ${game}")
+  endif()
+  if(NOT IS_ABSOLUTE "${recording}")
+    set(recording "${CMAKE_CURRENT_SOURCE_DIR}/${recording}")
+  endif()
+  cmake_path(REMOVE_EXTENSION recording LAST_ONLY OUTPUT_VARIABLE pictures)
+  string(REPLACE ";" "," frames "${R_FRAMES}")
+  set(args -DHOST=$<TARGET_FILE:zynor::zynor> -DGAME_DIR=$<TARGET_FILE_DIR:${game}> -DRECORDING=${recording}
+    -DPICTURES=${pictures} "-DFRAMES=${frames}" -DOUT=${CMAKE_CURRENT_BINARY_DIR}/${name})
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} ${args} -P ${_ZYNOR_REPLAY_CHECK})
+  add_custom_target(${name}_pictures
+    COMMAND ${CMAKE_COMMAND} ${args} -DWRITE=1 -P ${_ZYNOR_REPLAY_CHECK}
+    DEPENDS ${game} VERBATIM
+    COMMENT "Storing the pictures of ${name} in ${pictures}")
+endfunction()
