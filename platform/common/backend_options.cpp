@@ -10,10 +10,16 @@
 
 namespace zyn::plat {
 
-#ifdef _WIN32
-const char* const kBackendNames = "win32";
-const char* const kBackendHelp = "the backend: the system's own windows, DirectDraw and DirectSound";
-const bool kHasHeadlessBackend = false;
+#if defined(_WIN32) && defined(ZYNOR_WINDOWS_HEADLESS)
+const char* const kBackendNames = "headless";
+const char* const kBackendHelp = "the backend: this host runs headless only";
+const bool kHasHeadlessBackend = true;
+#elif defined(_WIN32)
+// headless: zynor-headless.exe beside this one takes the run.
+const char* const kBackendNames = "win32|headless";
+const char* const kBackendHelp = "the backend: win32, the system's own windows, DirectDraw and DirectSound (default), "
+                                 "or headless";
+const bool kHasHeadlessBackend = true;
 #else
 const char* const kBackendNames = "headless|sdl";
 const char* const kBackendHelp = "the backend (default: sdl where a display answers, else headless)";

@@ -2,6 +2,7 @@
 #include "platform/common/key_names.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -75,8 +76,13 @@ std::string VirtualKeyWord(uint32_t vk) {
     for (const KeyName& k : kKeyNames) {
         if (k.vk == vk) return k.name;
     }
-    if (vk >= VK_F1 && vk < VK_F1 + 24) return "F" + std::to_string(vk - VK_F1 + 1);
-    return std::to_string(vk);
+    char word[8];
+    if (vk >= VK_F1 && vk < VK_F1 + 24) {
+        snprintf(word, sizeof word, "F%u", static_cast<unsigned>(vk - VK_F1 + 1));
+    } else {
+        snprintf(word, sizeof word, "%u", static_cast<unsigned>(vk));
+    }
+    return word;
 }
 
 }  // namespace zyn::plat
