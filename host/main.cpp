@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     zyn::plat::BackendOptions options;
     std::vector<std::string> errors;
     std::vector<std::string> rest = zyn::plat::ParseBackendOptions(argc, argv, &options, &errors);
+    if (const int code = zyn::plat::RunBackendElsewhere(options); code >= 0) return code;
     if (!rest.empty()) rest.erase(rest.begin());  // the program's own name
     std::vector<std::string> folders;
     bool optionsEnded = false;

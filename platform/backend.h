@@ -52,6 +52,11 @@ std::string BackendOptionsHelp();
 // What is wrong with the backend-specific options given on the command line,
 // read as the backend will read them (relative paths from the working folder).
 std::vector<std::string> CheckCommandLineOptions(const BackendOptions& options);
+// A run another program of this build hosts (the Windows build's
+// zynor-headless.exe, for --platform headless and --replay): it is run with
+// this process's command line, in this folder, standard streams shared,
+// and its exit code is returned; -1 when this process runs the game itself.
+int RunBackendElsewhere(const BackendOptions& options);
 // Resolves an empty name (sdl when a display answers, else headless) and
 // starts that backend; false (with a line on standard error) when it cannot
 // start. A headless run without a frame limit says once how it ends.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds ZYNOR for 32-bit Windows and makes the folder to zip:
 #   scripts/build-windows.sh [BUILD_DIR]     (default: build-windows)
-# -> BUILD_DIR/zynor-windows/: zynor.exe, image_tool.dll, demo/ (prog.dll with
+# -> BUILD_DIR/zynor-windows/: zynor.exe, zynor-headless.exe, image_tool.dll, demo/ (prog.dll with
 #    its assets) and README.txt. The libraries are cross-built once
 #    (scripts/build-windows-libs.sh); the demo's assets and the cursor and
 #    icon art come from a Linux build (build-windows-tools), whose tools make them.
@@ -26,10 +26,20 @@ cmake -S "$root" -B "$cross" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DZYNOR_TESTS=OFF -DZYNOR_BENCH=OFF -DZYNOR_WERROR=ON >/dev/null
 cmake --build "$cross" -j"$jobs"
 
+# The same host on the headless backend: zynor-headless.exe, which zynor.exe
+# hands a --platform headless or --replay run to.
+headless=$build/cross-headless
+cmake -S "$root" -B "$headless" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" \
+  -DZYNOR_WINDOWS_PREFIX="$build/libs/prefix" -DZYNOR_RESOURCE_ART="$tools/tools/zynor-resource-art" \
+  -DZYNOR_WINDOWS_HEADLESS=ON -DZYNOR_TESTS=OFF -DZYNOR_BENCH=OFF -DZYNOR_WERROR=ON >/dev/null
+cmake --build "$headless" -j"$jobs" --target zynor
+cp "$headless/zynor.exe" "$cross/zynor-headless.exe"
+
 out=$build/zynor-windows
 rm -rf "$out"
 mkdir -p "$out/demo"
-cp "$cross/zynor.exe" "$cross/image_tool.dll" "$out/"
+cp "$cross/zynor.exe" "$cross/zynor-headless.exe" "$cross/image_tool.dll" "$out/"
 cp "$cross/games/demo/prog.dll" "$out/demo/"
 # The demo's assets as the Linux build made them (pictures, fonts, settings).
 find "$tools/games/demo" -maxdepth 1 -type f ! -name '*.so' ! -name '*.cmake' -exec cp {} "$out/demo/" \;

@@ -59,6 +59,8 @@ std::vector<std::string> CheckCommandLineOptions(const BackendOptions& options) 
     return HeadlessOptionProblems(given);
 }
 
+int RunBackendElsewhere(const BackendOptions&) { return -1; }
+
 bool StartBackend(const BackendOptions& options) {
     StopBackend();
     runFailed = false;

@@ -93,7 +93,10 @@ int ItemPass() { return record.pumpDone ? record.pass + 1 : record.pass; }
 
 void ResetPasses() {
     StopRecording();
+    // Kept for the exit code, which is decided once the backend has stopped.
+    const bool failed = record.failed;
     record = RunRecord{};
+    record.failed = failed;
 }
 
 bool StartRecording(const std::string& path) {

@@ -1,10 +1,9 @@
-// platform/soft/capture.cpp - surface pixels to an RGB PNG through
-// libpng's simplified writer.
+// platform/soft/capture.cpp - surface pixels to an RGB PNG.
 #include "platform/soft/capture.h"
 
-#include <png.h>
-
 #include <vector>
+
+#include "platform/common/picture_file.h"
 
 namespace zyn::plat {
 
@@ -28,17 +27,7 @@ bool WriteSurfacePng(const SurfaceObject& surface, const WinRect& r, const std::
             out[2] = static_cast<uint8_t>(p);
         }
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), w * 3, nullptr)) {
-        *error = "cannot write " + path + ": " + image.message;
-        png_image_free(&image);
-        return false;
-    }
-    return true;
+    return WriteRgbPng(path, w, h, rgb, error);
 }
 
 }  // namespace zyn::plat

@@ -6,73 +6,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <sstream>
 
 #include "platform/soft/capture.h"
 #include "platform/soft/display_system.h"
 #include "platform/soft/window_system.h"
 
 namespace zyn::plat {
-
-namespace {
-
-std::vector<std::string> Split(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, sep)) {
-        if (!part.empty()) parts.push_back(part);
-    }
-    return parts;
-}
-
-}  // namespace
-
-bool ParseFrameList(const std::string& text, int lastFrame, bool* all, std::set<int>* frames) {
-    if (text == "all") {
-        *all = true;
-        return true;
-    }
-    for (const std::string& part : Split(text, ',')) {
-        if (part == "last") {
-            if (lastFrame <= 0) return false;
-            frames->insert(lastFrame);
-            continue;
-        }
-        int a = 0, b = 0;
-        char tail = 0;
-        const int n = sscanf(part.c_str(), "%d-%d%c", &a, &b, &tail);
-        if (n == 1) b = a;
-        if ((n != 1 && n != 2) || a < 1 || b < a || b - a > 1000000) return false;
-        for (int f = a; f <= b; ++f) frames->insert(f);
-    }
-    return !frames->empty();
-}
-
-CaptureConfig ReadCaptureConfig(const BackendOptions& options, std::vector<std::string>* problems) {
-    CaptureConfig c;
-    std::error_code ec;
-    if (const char* v = options.Extra("audio-capture")) {
-        if (*v) {
-            c.audioPath = std::filesystem::absolute(v, ec).string();
-        } else {
-            problems->push_back(std::string("bad value for --audio-capture: '") + v + "' (want a file name)");
-        }
-    }
-    if (const char* v = options.Extra("capture")) {
-        const std::vector<std::string> parts = Split(v, ',');
-        if (options.frames <= 0 && std::find(parts.begin(), parts.end(), "last") != parts.end()) {
-            problems->push_back("--capture last needs --frames N: the run has no last frame");
-        } else if (!ParseFrameList(v, options.frames, &c.all, &c.frames)) {
-            problems->push_back(std::string("bad value for --capture: '") + v +
-                                "' (want all, last or frame numbers like 1,5,10-20)");
-        }
-    }
-    const std::filesystem::path dir = options.Extra("capture-dir") ? options.Extra("capture-dir") : "capture";
-    c.dir = std::filesystem::absolute(dir, ec).string();
-    return c;
-}
 
 void FrameCapture::Start(const CaptureConfig& config) {
     config_ = config;
@@ -81,7 +20,7 @@ void FrameCapture::Start(const CaptureConfig& config) {
     failed_ = false;
 }
 
-bool FrameCapture::Wants(int frame) const { return config_.all || config_.frames.count(frame) || thisFrame_; }
+bool FrameCapture::Wants(int frame) const { return config_.Wants(frame) || thisFrame_; }
 
 void FrameCapture::FrameDone(int frame) {
     const bool presented = PresentCount() != presentsSeen_;
@@ -101,12 +40,8 @@ void FrameCapture::Write(int frame) {
         r = WinRect{std::max(c.left, 0), std::max(c.top, 0), std::min(c.right, primary->width),
                     std::min(c.bottom, primary->height)};
     }
-    std::error_code ec;
-    std::filesystem::create_directories(config_.dir, ec);
-    char name[32];
-    snprintf(name, sizeof name, "frame_%05d.png", frame);
     std::string error;
-    if (WriteSurfacePng(*primary, r, (std::filesystem::path(config_.dir) / name).string(), &error)) return;
+    if (WriteSurfacePng(*primary, r, CaptureFile(config_, frame), &error)) return;
     // Said once: a folder that cannot be written fails every frame alike.
     if (!failed_) fprintf(stderr, "platform: capture failed: %s\n", error.c_str());
     failed_ = true;

@@ -12,22 +12,11 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/common/capture_options.h"
 #include "platform/soft/audio_capture.h"
 
 namespace zyn::plat {
 
-struct CaptureConfig {
-    std::string dir;             // absolute
-    bool all = false;
-    std::set<int> frames;
-    std::string audioPath;       // absolute; empty: what is heard is not kept
-};
-
-// The capture options of a run; each bad value gets a line in *problems and
-// is left at its default.
-CaptureConfig ReadCaptureConfig(const BackendOptions& options, std::vector<std::string>* problems);
-// "1,5,10-20", "all" or "last" (the frame limit); false when malformed.
-bool ParseFrameList(const std::string& text, int lastFrame, bool* all, std::set<int>* frames);
 
 class FrameCapture {
 public:

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "platform/recording.h"
+
 #include "platform/win32/win32_names.h"
 #include "platform/win32/win32_window.h"
 
@@ -32,9 +34,72 @@ WindowProc ProcedureOf(HWND hwnd) {
     return nullptr;
 }
 
+// Inside the message pump: what the system sends the window now comes
+// from the user (activation, minimising), not from the host's own calls.
+int pumping = 0;
+
+struct Pumping {
+    Pumping() { ++pumping; }
+    ~Pumping() { --pumping; }
+};
+
+int16_t LowSigned(LPARAM v) { return static_cast<int16_t>(v & 0xFFFF); }
+int16_t HighSigned(LPARAM v) { return static_cast<int16_t>((v >> 16) & 0xFFFF); }
+
+// A recording's items of the input messages the queue hands out.
+void RecordQueued(const MSG& m) {
+    const auto vk = static_cast<uint32_t>(m.wParam);
+    const bool repeat = (m.lParam & (LPARAM{1} << 30)) != 0;
+    switch (m.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: RecordKey(vk, true, repeat, 0); break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: RecordKey(vk, false, false, 0); break;
+    case WM_CHAR: {
+        const char ch = static_cast<char>(m.wParam & 0xFF);
+        RecordText(&ch, 1);
+        break;
+    }
+    case WM_MOUSEMOVE: RecordMouseMove(LowSigned(m.lParam), HighSigned(m.lParam)); break;
+    case WM_LBUTTONDOWN: RecordMouseButton(0, true, LowSigned(m.lParam), HighSigned(m.lParam)); break;
+    case WM_LBUTTONUP: RecordMouseButton(0, false, LowSigned(m.lParam), HighSigned(m.lParam)); break;
+    case WM_RBUTTONDOWN: RecordMouseButton(1, true, LowSigned(m.lParam), HighSigned(m.lParam)); break;
+    case WM_RBUTTONUP: RecordMouseButton(1, false, LowSigned(m.lParam), HighSigned(m.lParam)); break;
+    case WM_MBUTTONDOWN: RecordMouseButton(2, true, LowSigned(m.lParam), HighSigned(m.lParam)); break;
+    case WM_MBUTTONUP: RecordMouseButton(2, false, LowSigned(m.lParam), HighSigned(m.lParam)); break;
+    default: break;
+    }
+}
+
+// ... and of the window changes the system sends while the host pumps.
+void RecordSent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    static bool minimized = false;
+    if (message == WM_CLOSE) {
+        RecordCloseRequest();  // the close button, Alt+F4 or the frame limit alike
+        return;
+    }
+    if (!pumping) return;
+    if (message == WM_ACTIVATE && HIWORD(wParam) == 0) {
+        RecordFocus(LOWORD(wParam) != WA_INACTIVE);
+    } else if (message == WM_SIZE && wParam == SIZE_MINIMIZED) {
+        if (!minimized) RecordMinimized();
+        minimized = true;
+    } else if (message == WM_SIZE && (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED)) {
+        if (minimized) {
+            RecordRestored();
+        } else {
+            RecordClientResized(LOWORD(lParam), HIWORD(lParam));
+        }
+        minimized = false;
+    } else if (message == WM_MOVE && !IsIconic(hwnd)) {
+        RecordClientMoved(LowSigned(lParam), HighSigned(lParam));
+    }
+}
+
 // The procedure of every class the host registers: the host's own sees the
 // system's messages with the layer's types.
 LRESULT CALLBACK SystemProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (RecordingOn()) RecordSent(hwnd, message, wParam, lParam);
     if (WindowProc procedure = ProcedureOf(hwnd)) {
         return procedure(FromHwnd(hwnd), message, wParam, lParam);
     }
@@ -80,6 +145,7 @@ void ForgetHostWindows() {
 }
 
 bool PeekMessage(Message* out) {
+    Pumping inPump;
     MSG m;
     if (!PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE)) return false;
     if (out) *out = FromMsg(m);
@@ -87,6 +153,7 @@ bool PeekMessage(Message* out) {
 }
 
 int GetMessage(Message* out) {
+    Pumping inPump;
     MSG m;
     const BOOL got = GetMessageA(&m, nullptr, 0, 0);
     if (got == -1) return -1;
@@ -101,7 +168,9 @@ void TranslateMessage(const Message& message) {
 }
 
 intptr_t DispatchMessage(const Message& message) {
+    Pumping inPump;
     const MSG m = ToMsg(message);
+    if (RecordingOn()) RecordQueued(m);
     return DispatchMessageA(&m);
 }
 
