@@ -227,8 +227,9 @@ void StartRunRecording() {
     plat::RecordFact("program", ProgramIdentity());
     plat::RecordFact("video", std::to_string(host.videoWidth) + "x" + std::to_string(host.videoHeight) + "x" +
                                   std::to_string(host.videoBpp) + (host.windowed ? " windowed" : " fullscreen"));
-    plat::RecordFact("audio", std::to_string(host.audioRate) + " Hz, " + std::to_string(host.audioChannels) +
-                                  " channels" + (GetHostCore().audioEnabled ? "" : ", no sound device"));
+    plat::RecordFact("audio", std::to_string(host.audioRate) + " Hz, " + std::to_string(host.audioChannels) + " channels");
+    // A run without sound plays differently: the replay has no device either.
+    plat::RecordFact("sound-device", GetHostCore().audioEnabled ? "yes" : "none");
     plat::RecordFact("settings", SettingsFact());
     plat::RecordBackendFacts();
 }

@@ -169,6 +169,7 @@ void ReadReplay(const char* path, const BackendOptions& options, HeadlessConfig*
     c->replay.replay.path = std::filesystem::absolute(path, ec).string();
     c->script.insert(c->script.end(), c->replay.items.begin(), c->replay.items.end());
     const auto& facts = c->replay.replay.facts;
+    if (const auto it = facts.find("sound-device"); it != facts.end() && it->second == "none") c->sound.hasDevice = false;
     if (const auto it = facts.find("desktop"); it != facts.end() && !options.Extra("desktop")) {
         int w, h, depth;
         if (ParseDesktopFact(it->second, &w, &h, &depth)) {

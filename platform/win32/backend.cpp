@@ -12,6 +12,7 @@
 #include "platform/window.h"
 #include "platform/win32/win32_names.h"
 #include "platform/win32/win32_window.h"
+#include "platform/win32/capture.h"
 
 
 namespace zyn::plat {
@@ -40,7 +41,7 @@ void CloseMainWindow() {
 namespace {
 
 // What the system's own backend does of the options past vsync.
-bool Win32Option(const std::string& key) { return key == "record"; }
+bool Win32Option(const std::string& key) { return key == "record" || key == "capture" || key == "capture-dir"; }
 
 // The command line after the program's own name, as the system has it.
 const char* ArgumentsAfterProgram() {
@@ -95,6 +96,9 @@ bool StartBackend(const BackendOptions& options) {
     run.options = options;
     run.options.name = "win32";
     run.started = true;
+    std::vector<std::string> problems;
+    StartScreenCapture(ReadCaptureConfig(run.options, &problems));
+    for (const std::string& problem : problems) fprintf(stderr, "platform: %s (ignored)\n", problem.c_str());
     CatchStopSignals();
     if (run.options.virtualFrameMs > 0) StartVirtualClock(0);
     return true;
@@ -110,7 +114,8 @@ void StopBackend() {
 }
 
 int RunExitCode(int hostExitCode) {
-    return hostExitCode == 0 && RecordingFailed() ? kBackendFailedExitCode : hostExitCode;
+    const bool failed = RecordingFailed() || ScreenCaptureFailed();
+    return hostExitCode == 0 && failed ? kBackendFailedExitCode : hostExitCode;
 }
 
 // Copies into the primary surface wait for the vertical blank (display.cpp).
@@ -147,6 +152,7 @@ void FrameDone() {
     if (!run.closing && (TakeStopSignal() || (run.options.frames > 0 && run.framesDone >= run.options.frames))) {
         CloseMainWindow();
     }
+    ScreenFrameDone(run.framesDone);
     PassDone();
 }
 

@@ -28,6 +28,7 @@ constexpr uint32_t kLayerFlags[] = {ZYN_DISPLAY_FLAGS};
 #include "platform/win32/win32_names.h"
 #include "platform/win32/com_handle.h"
 #include "platform/win32/win32_window.h"
+#include "platform/win32/capture.h"
 
 #include <ddraw.h>
 
@@ -139,6 +140,11 @@ HRESULT WINAPI OnMode(LPDDSURFACEDESC d, LPVOID param) {
 
 // With --vsync a copy to the screen starts at the vertical blank; the
 // surface knows its device (GetDDInterface holds a reference).
+bool IsPrimary(const DisplaySurface* surface) {
+    DDSCAPS caps{};
+    return SUCCEEDED(surface->Common()->GetCaps(&caps)) && (caps.dwCaps & DDSCAPS_PRIMARYSURFACE);
+}
+
 void WaitForBlankBefore(const DisplaySurface* dest) {
     if (!VsyncWanted() || dest->version != 3) return;
     DDSCAPS caps{};
@@ -286,6 +292,8 @@ DisplayResult Blt(DisplaySurface* dest, const WinRect* destRect, DisplaySurface*
     if (src && !source) return DDERR_INVALIDOBJECT;
     RECT d = destRect ? ToRect(*destRect) : RECT{};
     RECT s = srcRect ? ToRect(*srcRect) : RECT{};
+    if (IsPrimary(dest)) NoteCopyToScreen(reinterpret_cast<IDirectDrawSurface*>(source), srcRect ? &s : nullptr,
+                                          destRect ? &d : nullptr);
     WaitForBlankBefore(dest);
     const HRESULT r = dest->Common()->Blt(destRect ? &d : nullptr, reinterpret_cast<IDirectDrawSurface*>(source),
                                           srcRect ? &s : nullptr, flags, nullptr);
@@ -299,6 +307,17 @@ DisplayResult BltFast(DisplaySurface* dest, int x, int y, DisplaySurface* src, c
     IUnknown* source = SourceFor(dest, src, &queried);
     if (!source) return DDERR_INVALIDOBJECT;
     RECT s = srcRect ? ToRect(*srcRect) : RECT{};
+    if (IsPrimary(dest)) {
+        auto* from = reinterpret_cast<IDirectDrawSurface*>(source);
+        DDSURFACEDESC desc{};
+        desc.dwSize = sizeof desc;
+        const RECT whole = SUCCEEDED(from->GetSurfaceDesc(&desc))
+                               ? RECT{0, 0, static_cast<LONG>(desc.dwWidth), static_cast<LONG>(desc.dwHeight)}
+                               : RECT{};
+        const RECT& shown = srcRect ? s : whole;
+        const RECT d{x, y, x + (shown.right - shown.left), y + (shown.bottom - shown.top)};
+        NoteCopyToScreen(from, &shown, &d);
+    }
     WaitForBlankBefore(dest);
     const HRESULT r = dest->Common()->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y),
                                               reinterpret_cast<IDirectDrawSurface*>(source), srcRect ? &s : nullptr,
