@@ -15,12 +15,14 @@
 
 namespace zyn::test {
 
+#ifdef DEMO_DIR
 // The demo's files, linked one by one into a fresh folder: a run writes
 // its recording and captures there, not into the build.
 inline void LinkDemo(const GameFolder& game) {
     for (const auto& entry : std::filesystem::directory_iterator(DEMO_DIR))
         if (entry.is_regular_file()) std::filesystem::create_symlink(entry.path(), game.path() / entry.path().filename());
 }
+#endif
 
 inline std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
