@@ -7,61 +7,18 @@
 // "ROW MPIX/S", the median. Options: --reps N (default 9), --ms M (the time
 // of one sample, default 20).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench_rows.h"
 #include "render/render.h"
 #include "render_ops.h"
 
 namespace zyn::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-struct Row {
-    std::string name;
-    int64_t pixels;                // per draw
-    std::function<void()> start;   // before each sample
-    std::function<void()> draw;
-    int64_t draws = 0;             // per sample, found at the first
-    std::vector<double> rates = {};
-};
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-void Sample(Row& row, double sampleSeconds) {
-    row.start();
-    if (row.draws == 0) {
-        row.draw();  // the first touch of the pages is not timed
-        int64_t n = 1;
-        for (;;) {
-            const Clock::time_point t0 = Clock::now();
-            for (int64_t i = 0; i < n; ++i) row.draw();
-            const double s = Seconds(Clock::now() - t0);
-            if (s >= sampleSeconds / 4 || n >= (int64_t{1} << 30)) {
-                row.draws = std::max<int64_t>(1, int64_t(double(n) * sampleSeconds / std::max(s, 1e-9)));
-                break;
-            }
-            n *= 2;
-        }
-        row.start();
-    }
-    const Clock::time_point t0 = Clock::now();
-    for (int64_t i = 0; i < row.draws; ++i) row.draw();
-    const double s = Seconds(Clock::now() - t0);
-    row.rates.push_back(double(row.pixels) * double(row.draws) / s / 1e6);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 std::vector<VectorPath> Paths() {
     std::vector<VectorPath> paths;
@@ -123,13 +80,7 @@ int main(int argc, char** argv) {
     std::printf("# kernel rows, Mpixel/s (median of %d), %d-bit build, chosen path %s\n", reps,
                 int(sizeof(void*) * 8), VectorPathName(GetDrawState().vectorPath));
     std::vector<bench::Row> rows = bench::MakeRows();
-    std::vector<size_t> order(rows.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::mt19937 rng(1);
-    for (int r = 0; r < reps; ++r) {
-        std::shuffle(order.begin(), order.end(), rng);
-        for (size_t i : order) bench::Sample(rows[i], ms / 1000.0);
-    }
-    for (const bench::Row& row : rows) std::printf("%-40s %10.1f\n", row.name.c_str(), bench::Median(row.rates));
+    bench::SampleRows(rows, reps, ms);
+    for (const bench::Row& row : rows) std::printf("%-40s %10.1f\n", row.name.c_str(), row.Median());
     return 0;
 }
