@@ -22,7 +22,7 @@ namespace {
 
 std::vector<VectorPath> Paths() {
     std::vector<VectorPath> paths;
-    for (VectorPath p : {VectorPath::avx2, VectorPath::sse2, VectorPath::scalar})
+    for (VectorPath p : {VectorPath::avx512, VectorPath::avx2, VectorPath::sse2, VectorPath::scalar})
         if (VectorPathAvailable(p)) paths.push_back(p);
     return paths;
 }

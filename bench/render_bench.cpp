@@ -150,7 +150,7 @@ void LibrarySprites(benchmark::State& st, bool sdl) {
 
 std::vector<VectorPath> OurPaths() {
     std::vector<VectorPath> paths;
-    for (VectorPath p : {VectorPath::avx2, VectorPath::sse2, VectorPath::scalar})
+    for (VectorPath p : {VectorPath::avx512, VectorPath::avx2, VectorPath::sse2, VectorPath::scalar})
         if (VectorPathAvailable(p)) paths.push_back(p);
     return paths;
 }
@@ -180,7 +180,7 @@ const std::vector<TableRow> kRows = {
     {"fill", "plain fill", {}, 0.9, "store_loop", {"pixman_fill", "sdl_fillrect"}},
     {"blend_alpha", "weighted blend, per-pixel alpha", {"pixman_over", "sdl_blend"}, 2.0, "memcpy", {kTwoStreams}},
     {"blend_opaque", "weighted blend, opaque at a=0.5", {"pixman_over_mask50", "sdl_blend_mod128"}, 2.0, "memcpy", {kTwoStreams}},
-    {"blended_fill", "blended fill a=0.5", {"pixman_over_solid_fill"}, 2.0, "memcpy", {}},
+    {"blended_fill", "blended fill a=0.5", {"pixman_over_solid_fill"}, 2.0, "memcpy", {kTwoStreams}},
     {"add", "add (1,1)", {"pixman_add", "sdl_add", "pixman_over"}, 1.0, "memcpy", {kTwoStreams}},
     {"scaled_add", "scaled add, per-pixel alpha a=0.75", {"pixman_add", "sdl_add", "pixman_over"}, 1.0, "memcpy", {kTwoStreams}},
     {"alpha_test", "alpha test (no-MMX cell)", {"pixman_add", "sdl_add", "pixman_over"}, 1.0, "memcpy", {kTwoStreams}},

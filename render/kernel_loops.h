@@ -39,24 +39,30 @@ struct NextRow {
     const uint32_t* s = nullptr;
 };
 
-// step(i) for i = from, from + 16, ... while i + 16 <= n (one cache line of
-// each image per step), fetching ahead; returns the first pixel not stepped.
-template <class Step>
+// step(i) for i = from, from + kStep, ... while i + kStep <= n (kStep / 16
+// cache lines of each image per step), fetching ahead; returns the first
+// pixel not stepped.
+template <Count kStep = 16, class Step>
 [[gnu::always_inline]] static inline Count FetchingSteps(const uint32_t* d, const uint32_t* s, Count from, Count n,
-                                                           NextRow next, const Step& step) {
+                                                         NextRow next, const Step& step) {
+    static_assert(kStep % 16 == 0);
     const Count ahead = FetchAhead(n);
     Count i = from;
     if (ahead == 0) return i;
-    for (; i + ahead + 16 <= n; i += 16) {
-        Prefetch(s + i + ahead);
-        Prefetch(d + i + ahead);
+    for (; i + ahead + kStep <= n; i += kStep) {
+        for (Count line = 0; line < kStep; line += 16) {
+            Prefetch(s + i + ahead + line);
+            Prefetch(d + i + ahead + line);
+        }
         step(i);
     }
     if (next.d == nullptr) return i;
-    for (; i + 16 <= n; i += 16) {
-        const Count at = std::max<Count>(0, i + ahead - n);
-        Prefetch(next.s + at);
-        Prefetch(next.d + at);
+    for (; i + kStep <= n; i += kStep) {
+        for (Count line = 0; line < kStep; line += 16) {
+            const Count at = std::max<Count>(0, i + line + ahead - n);
+            Prefetch(next.s + at);
+            Prefetch(next.d + at);
+        }
         step(i);
     }
     return i;

@@ -174,6 +174,7 @@ TEST(VectorPaths, EveryPathTheProcessorOffersIsBuiltIn) {
 #if defined(__i386__) || defined(__x86_64__)
     EXPECT_EQ(VectorPathAvailable(VectorPath::sse2), plat::CpuHas(plat::CpuFeature::sse2));
     EXPECT_EQ(VectorPathAvailable(VectorPath::avx2), plat::CpuHas(plat::CpuFeature::avx2));
+    EXPECT_EQ(VectorPathAvailable(VectorPath::avx512), plat::CpuHas(plat::CpuFeature::avx512));
 #else
     GTEST_SKIP() << "no x86 vector paths on this processor";
 #endif
