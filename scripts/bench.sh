@@ -102,7 +102,7 @@ if want 4; then
       printf "%-36s %10s %10s %6s %10s %6s\n", "row", "x86-64", "i686", "ratio", "windows", "ratio"
       for (i = 1; i <= n; i++) {
         r = order[i]; a = rate[1, r]; b = rate[2, r]; c = rate[3, r]
-        printf "%-36s %10.1f %10.1f %6.2f %10.1f %6.2f\n", r, a, b, a > 0 ? b / a : 0, c, a > 0 ? c / a : 0
+        printf "%-36s %10.1f %10.1f %6.2f %10.1f %6.2f\n", r, a, b, (a > 0 ? b / a : 0), c, (a > 0 ? c / a : 0)
       }
     }' "$tmp/rows64.txt" "$tmp/rows32.txt" "$tmp/rowswin.txt"
 fi
