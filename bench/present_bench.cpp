@@ -21,7 +21,7 @@
 #include "display/display.h"
 #include "display/display_state.h"
 #include "display/window_state.h"
-#include "host/host_interface.h"
+#include "host/host.h"
 #include "host/window_proc.h"
 #include "platform/backend.h"
 #include "platform/display.h"
