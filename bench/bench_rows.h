@@ -54,6 +54,11 @@ inline void SampleRow(Row& row, double sampleSeconds) {
     row.rates.push_back(double(row.pixels) * double(row.draws) / s / 1e6);
 }
 
+// Keeps the rows whose name holds text (all for an empty one).
+inline void KeepRows(std::vector<Row>& rows, const std::string& text) {
+    std::erase_if(rows, [&](const Row& r) { return r.name.find(text) == std::string::npos; });
+}
+
 // reps samples of every row, each sample about ms milliseconds.
 inline void SampleRows(std::vector<Row>& rows, int reps, double ms) {
     std::vector<size_t> order(rows.size());

@@ -5,7 +5,7 @@
 // (scripts/bench.sh). Repetitions are interleaved in a shuffled order so a
 // slow spell of a shared machine falls on every row alike; each line is
 // "ROW MPIX/S", the median. Options: --reps N (default 9), --ms M (the time
-// of one sample, default 20).
+// of one sample, default 20), --rows TEXT (only the rows whose name holds it).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -70,16 +70,19 @@ std::vector<Row> MakeRows() {
 int main(int argc, char** argv) {
     using namespace zyn;
     int reps = 9;
+    std::string only;  // rows whose name holds this
     double ms = 20;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--reps") == 0) reps = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--ms") == 0) ms = std::max(1.0, std::atof(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--rows") == 0) only = argv[i + 1];
     }
     InitRenderer();
     SelectDefaultBlendMode();
     std::printf("# kernel rows, Mpixel/s (median of %d), %d-bit build, chosen path %s\n", reps,
                 int(sizeof(void*) * 8), VectorPathName(GetDrawState().vectorPath));
     std::vector<bench::Row> rows = bench::MakeRows();
+    bench::KeepRows(rows, only);
     bench::SampleRows(rows, reps, ms);
     for (const bench::Row& row : rows) std::printf("%-40s %10.1f\n", row.name.c_str(), row.Median());
     return 0;

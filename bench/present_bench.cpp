@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
                             plat::Blt(d.primarySurface, &dest, d.backSurface, nullptr, plat::DDBLT_WAIT);
                         }});
         rows.push_back({group + "/present_frame", n, [] {}, [] { PresentFrame(GetHostCore().table); }});
-        std::erase_if(rows, [&](const bench::Row& r) { return r.name.find(only) == std::string::npos; });
+        bench::KeepRows(rows, only);
         if (rows.empty()) continue;
         bench::SampleRows(rows, reps, ms);
         const double copyRate = rows[0].name == group + "/memcpy" ? rows[0].Median() : 0.0;

@@ -73,9 +73,13 @@ template <Count kStep = 16, class Step>
 template <class RunFn>
 [[gnu::always_inline]] static inline void EachRun(uint32_t* d, const uint32_t* s, int32_t dPitch, int32_t sPitch,
                                                   int32_t w, int32_t h, const RunFn& run) {
+    if (h <= 0) return;
     if (w == dPitch && w == sPitch) return run(d, s, Count{w} * h, NextRow{});
-    for (int32_t y = 0; y < h; ++y, d += dPitch, s += sPitch)
-        run(d, s, Count{w}, y + 1 < h ? NextRow{d + dPitch, s + sPitch} : NextRow{});
+    // Rows counted by the destination's last one: one register fewer, which
+    // the 8 of i686 feel in a sprite's short rows.
+    uint32_t* const last = d + Count{dPitch} * (h - 1);
+    for (; d != last; d += dPitch, s += sPitch) run(d, s, Count{w}, NextRow{d + dPitch, s + sPitch});
+    run(d, s, Count{w}, NextRow{});
 }
 
 }  // namespace zyn

@@ -48,6 +48,9 @@ const BlitKernels& ActiveKernels();
 const BlitKernels& ScalarKernels();
 void UseVectorPath(VectorPath path);
 
+// The copy of every vector path: rows by memcpy (source and target apart).
+void CopyRows(const PixelRect& r);
+
 // Defined only where compiled in (see kernel_select.cpp).
 extern const BlitKernels kSse2Kernels;
 extern const BlitKernels kAvx2Kernels;

@@ -6,7 +6,6 @@
 #include <immintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "render/kernel_loops.h"
 #include "render/kernels.h"
@@ -72,7 +71,8 @@ void FillRows(uint32_t* d, int32_t pitchWords, int32_t w, int32_t h, const Op& o
 // bytes, G and A from the odd ones.
 inline V EvenBytes(V v) { return _mm256_and_si256(v, _mm256_set1_epi32(0x00FF00FF)); }
 inline V OddBytes(V v) { return _mm256_srli_epi16(v, 8); }
-inline V HighBytes(V v) { return _mm256_and_si256(v, _mm256_set1_epi32(int32_t(0xFF00FF00u))); }
+// The complement of the even bytes' mask: one constant for both (i686 has 8 vector registers).
+inline V HighBytes(V v) { return _mm256_andnot_si256(_mm256_set1_epi32(0x00FF00FF), v); }
 
 // Weights per 16-bit lane: w on B and R, w on G and 0 on A, so that the
 // alpha lane keeps the destination.
@@ -94,7 +94,7 @@ struct PixelWeights {
     }
     Weights Of(V s) const {
         V br = Br(s);
-        return {br, _mm256_and_si256(br, _mm256_set1_epi32(0xFFFF))};
+        return {br, _mm256_srli_epi32(br, 16)};  // w in both halves: the low one alone, by a shift
     }
 };
 
@@ -183,16 +183,6 @@ struct BlendFillOp {
     }
 };
 
-void CopyRows(const PixelRect& r) {
-    if (r.width == r.dstPitchWords && r.width == r.srcPitchWords) {
-        std::memcpy(r.dst, r.src, size_t(r.width) * size_t(r.height) * 4);
-        return;
-    }
-    uint32_t* d = r.dst;
-    const uint32_t* s = r.src;
-    for (int32_t y = 0; y < r.height; ++y, d += r.dstPitchWords, s += r.srcPitchWords)
-        std::memcpy(d, s, size_t(r.width) * 4);
-}
 void Add(const PixelRect& r) { Rows(r, AddOp{}); }
 void MaskCopy(const PixelRect& r) { Rows(r, MaskCopyOp{}); }
 void AlphaTest(const PixelRect& r) { Rows(r, AlphaTestOp{}); }

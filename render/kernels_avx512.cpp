@@ -7,7 +7,6 @@
 #include <immintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "render/kernel_loops.h"
 #include "render/kernels.h"
@@ -160,16 +159,6 @@ struct BlendFillOp {
     }
 };
 
-void CopyRows(const PixelRect& r) {
-    if (r.width == r.dstPitchWords && r.width == r.srcPitchWords) {
-        std::memcpy(r.dst, r.src, size_t(r.width) * size_t(r.height) * 4);
-        return;
-    }
-    uint32_t* d = r.dst;
-    const uint32_t* s = r.src;
-    for (int32_t y = 0; y < r.height; ++y, d += r.dstPitchWords, s += r.srcPitchWords)
-        std::memcpy(d, s, size_t(r.width) * 4);
-}
 void Add(const PixelRect& r) { Rows(r, AddOp{}); }
 void MaskCopy(const PixelRect& r) { Rows(r, MaskCopyOp{}); }
 void AlphaTest(const PixelRect& r) { Rows(r, AlphaTestOp{}); }

@@ -6,7 +6,6 @@
 #include <emmintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "render/kernel_loops.h"
 #include "render/kernels.h"
@@ -58,7 +57,8 @@ inline V Select(V mask, V yes, V no) { return _mm_or_si128(_mm_and_si128(mask, y
 // bytes, G and A from the odd ones.
 inline V EvenBytes(V v) { return _mm_and_si128(v, _mm_set1_epi32(0x00FF00FF)); }
 inline V OddBytes(V v) { return _mm_srli_epi16(v, 8); }
-inline V HighBytes(V v) { return _mm_and_si128(v, _mm_set1_epi32(int32_t(0xFF00FF00u))); }
+// The complement of the even bytes' mask: one constant for both (i686 has 8 vector registers).
+inline V HighBytes(V v) { return _mm_andnot_si128(_mm_set1_epi32(0x00FF00FF), v); }
 
 // Weights per 16-bit lane: w on B and R, w on G and 0 on A, so that the
 // alpha lane keeps the destination.
@@ -142,16 +142,6 @@ struct BlendFillOp {
     uint32_t One(uint32_t, uint32_t d) const { return px::Blend(colour, d, a255); }
 };
 
-void CopyRows(const PixelRect& r) {
-    if (r.width == r.dstPitchWords && r.width == r.srcPitchWords) {
-        std::memcpy(r.dst, r.src, size_t(r.width) * size_t(r.height) * 4);
-        return;
-    }
-    uint32_t* d = r.dst;
-    const uint32_t* s = r.src;
-    for (int32_t y = 0; y < r.height; ++y, d += r.dstPitchWords, s += r.srcPitchWords)
-        std::memcpy(d, s, size_t(r.width) * 4);
-}
 void Add(const PixelRect& r) { Rows(r, AddOp{}); }
 void MaskCopy(const PixelRect& r) { Rows(r, MaskCopyOp{}); }
 void AlphaTest(const PixelRect& r) { Rows(r, AlphaTestOp{}); }
