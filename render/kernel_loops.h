@@ -78,7 +78,12 @@ template <class RunFn>
     // Rows counted by the destination's last one: one register fewer, which
     // the 8 of i686 feel in a sprite's short rows.
     uint32_t* const last = d + Count{dPitch} * (h - 1);
-    for (; d != last; d += dPitch, s += sPitch) run(d, s, Count{w}, NextRow{d + dPitch, s + sPitch});
+    if (FetchAhead(w) == 0) {
+        // Rows too short to fetch ahead (sprites, glyphs) carry no next row.
+        for (; d != last; d += dPitch, s += sPitch) run(d, s, Count{w}, NextRow{});
+    } else {
+        for (; d != last; d += dPitch, s += sPitch) run(d, s, Count{w}, NextRow{d + dPitch, s + sPitch});
+    }
     run(d, s, Count{w}, NextRow{});
 }
 
