@@ -1,9 +1,11 @@
 // audio/device.cpp - opening and closing the sound device: output format,
 // one ring buffer per channel, the silent keep-alive buffer and the feeding
-// thread. Caller's thread; SOMX_ShutdownAudio waits for the feeding thread
-// to end before it frees anything the thread could reach.
+// thread. Any thread, one opening or closing at a time; SOMX_ShutdownAudio
+// waits for the feeding thread to end before it frees anything the thread
+// could reach. The feeding thread itself gets here only from a log sink.
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "audio/mixer.h"
 
@@ -64,6 +66,23 @@ void ClearChannel(Channel& channel) {
 
 void FeedingThreadEntry(void*) { FeedingThread(); }
 
+thread_local bool onFeedingThread = false;
+
+// One SOMX_InitAudio or SOMX_ShutdownAudio at a time; recursive, as the one
+// runs the other.
+std::recursive_mutex& Lifecycle() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+// The feeding thread waits for nobody here: the thread that holds the lock
+// may be waiting for the feeding thread to end, and that thread is ending
+// the device anyway.
+std::unique_lock<std::recursive_mutex> TakeLifecycle() {
+    if (onFeedingThread) return std::unique_lock<std::recursive_mutex>(Lifecycle(), std::try_to_lock);
+    return std::unique_lock<std::recursive_mutex>(Lifecycle());
+}
+
 bool StartKeepAlive() {
     MixerState& mixer = Mixer();
     mixer.keepAlive = CreateChannelBuffer(1);
@@ -108,17 +127,26 @@ plat::SoundBuffer* CreateChannelBuffer(int32_t channelCount) {
 
 bool SOMX_InitAudio(int32_t rate, int32_t channelCount, int32_t noFeedingThread) {
     MixerState& mixer = Mixer();
-    MixerLog("SOMX_InitAudio ()\n");
-    mixer.outputRate = Clamped("output rate", rate, static_cast<int32_t>(plat::DSBFREQUENCY_MIN),
-                               static_cast<int32_t>(plat::DSBFREQUENCY_MAX), " Hz");
-    mixer.channelCount = Clamped("channel count", channelCount, kMinChannelCount, kMixerChannels, "");
-    mixer.noFeedingThread = noFeedingThread;
-    mixer.masterVolume = 1.0f;
-    mixer.outputChannels = 2;
-    mixer.outputBits = 16;
-    mixer.playingCount = 0;
-    mixer.active = false;
-    mixer.ringBytes = 4 * mixer.outputRate;
+    if (onFeedingThread) {
+        // It would have to start its own successor and end itself.
+        MixerLog("SOMX_InitAudio () refused on the feeding thread\n");
+        return false;
+    }
+    const std::unique_lock<std::recursive_mutex> lifecycle = TakeLifecycle();
+    {
+        MixerGuard guard;
+        MixerLog("SOMX_InitAudio ()\n");
+        mixer.outputRate = Clamped("output rate", rate, static_cast<int32_t>(plat::DSBFREQUENCY_MIN),
+                                   static_cast<int32_t>(plat::DSBFREQUENCY_MAX), " Hz");
+        mixer.channelCount = Clamped("channel count", channelCount, kMinChannelCount, kMixerChannels, "");
+        mixer.noFeedingThread = noFeedingThread;
+        mixer.masterVolume = 1.0f;
+        mixer.outputChannels = 2;
+        mixer.outputBits = 16;
+        mixer.playingCount = 0;
+        mixer.active = false;
+        mixer.ringBytes = 4 * mixer.outputRate;
+    }
 
     SOMX_ShutdownAudio();
     mixer.stopRequested = false;
@@ -192,34 +220,47 @@ bool SOMX_InitAudio(int32_t rate, int32_t channelCount, int32_t noFeedingThread)
             MixerLog("SOMX could not start the feeding thread\n");
         }
     }
+    MixerGuard guard;
     mixer.active = true;
     return true;
 }
 
 void SOMX_ShutdownAudio() {
     MixerState& mixer = Mixer();
-    mixer.active = false;
+    const std::unique_lock<std::recursive_mutex> lifecycle = TakeLifecycle();
+    // On the feeding thread, another thread is opening or closing the device.
+    if (!lifecycle.owns_lock()) return;
+    {
+        MixerGuard guard;
+        mixer.active = false;
+    }
     MixerLog("SOMX_ShutdownAudio ()\n");
     mixer.stopRequested = true;
-    while (mixer.threadRunning) plat::SleepMs(10);
-    // The thread's last line is logged after its flag clears: wait for it
-    // to end, so nothing it reaches is freed under it.
-    plat::JoinThread(mixer.thread);
-    mixer.thread = nullptr;
-
-    FreeAllSamples();
+    // The feeding thread (from its log sink, between two passes) cannot wait
+    // for itself: it ends after this returns, and whoever opens or closes
+    // the device next waits for it.
+    if (!onFeedingThread) {
+        while (mixer.threadRunning) plat::SleepMs(10);
+        // The thread's last line is logged after its flag clears: wait for
+        // it to end, so nothing it reaches is freed under it.
+        plat::JoinThread(mixer.thread);
+        mixer.thread = nullptr;
+    }
 
     {
+        // Before the samples go: a channel started by another thread may be
+        // reading one.
         MixerGuard guard;
         if (mixer.keepAlive) plat::ReleaseSoundBuffer(mixer.keepAlive);
         mixer.keepAlive = nullptr;
-        // Channels name samples just freed; none plays any more.
         for (Channel& channel : mixer.channels) {
             if (channel.buffer) plat::ReleaseSoundBuffer(channel.buffer);
             ClearChannel(channel);
         }
         mixer.playingCount = 0;
     }
+
+    FreeAllSamples();
 
     if (mixer.device) plat::ReleaseSoundDevice(mixer.device);
     mixer.device = nullptr;
@@ -229,6 +270,7 @@ void SOMX_ShutdownAudio() {
 
 void FeedingThread() {
     MixerState& mixer = Mixer();
+    onFeedingThread = true;
     mixer.threadRunning = true;
     MixerLog("SOMX spawned feeding thread\n");
     mixer.threadGreeted = true;

@@ -1,7 +1,8 @@
 // audio/samples.cpp - the sample table: lookup by name, the loader that
 // claims a record and runs a reader, and the release of every sample at
-// shutdown. Caller's thread, no lock: the feeding thread only reads records
-// that channels play, and a named record is never changed here.
+// shutdown. Any thread, one load at a time under the table's lock (the
+// feeding thread only reads records that channels play, and never takes
+// it); a record is returned only once its load is complete.
 #include <cstdlib>
 #include <cstring>
 
@@ -51,6 +52,7 @@ int64_t FileBytes(FILE* file) {
 }  // namespace
 
 Sample* SOMX_LoadSample(const char* fileName, int32_t flags) {
+    SampleTableGuard guard;
     MixerState& mixer = Mixer();
     // A nameless record would count as free and be handed out again while
     // its caller still uses it.
@@ -96,6 +98,7 @@ Sample* SOMX_LoadSample(const char* fileName, int32_t flags) {
 }
 
 void FreeAllSamples() {
+    SampleTableGuard guard;
     for (Sample& sample : Mixer().samples) {
         if (!sample.name) continue;
         std::free(sample.name);
