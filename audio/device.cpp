@@ -13,6 +13,8 @@ namespace zyn {
 
 namespace {
 
+thread_local bool onFeedingThread = false;
+
 constexpr uint32_t kChannelBufferFlags = plat::DSBCAPS_CTRLFREQUENCY | plat::DSBCAPS_CTRLPAN |
                                          plat::DSBCAPS_CTRLVOLUME | plat::DSBCAPS_GLOBALFOCUS |
                                          plat::DSBCAPS_GETCURRENTPOSITION2;
@@ -66,7 +68,6 @@ void ClearChannel(Channel& channel) {
 
 void FeedingThreadEntry(void*) { FeedingThread(); }
 
-thread_local bool onFeedingThread = false;
 
 // One SOMX_InitAudio or SOMX_ShutdownAudio at a time; recursive, as the one
 // runs the other.
@@ -106,6 +107,8 @@ bool StartKeepAlive() {
 }
 
 }  // namespace
+
+bool OnFeedingThread() { return onFeedingThread; }
 
 plat::SoundBuffer* CreateChannelBuffer(int32_t channelCount) {
     MixerState& mixer = Mixer();
@@ -202,7 +205,11 @@ bool SOMX_InitAudio(int32_t rate, int32_t channelCount, int32_t noFeedingThread)
 
     // The keep-alive buffer before the thread: a start that fails leaves
     // no thread running behind a host that then never shuts the mixer down.
-    if (!StartKeepAlive()) return false;
+    {
+        // Channels started by another thread meanwhile stop and start it.
+        MixerGuard guard;
+        if (!StartKeepAlive()) return false;
+    }
 
     if (!mixer.noFeedingThread) {
         // Set before the start, so that a shutdown right after it waits.

@@ -155,6 +155,7 @@ const char* DsErrorText(plat::SoundResult code);
 void FreeAllSamples();
 // The feeding thread's body: SOMX_Update every 52 ms until a stop is requested.
 void FeedingThread();
+bool OnFeedingThread();
 
 // ---- channels and refill (their own files) ----
 

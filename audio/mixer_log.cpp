@@ -113,6 +113,9 @@ void SOMX_SetLogCallback(SOMX_LogSink sink) {
     // until no other thread is still in it. This thread's own calls (a sink
     // replacing itself) end only after this returns, and so do those of
     // other threads waiting here.
+    // The feeding thread waits for nobody: the caller's thread may be
+    // inside a sink of its own, waiting for the feeding thread to end.
+    if (OnFeedingThread()) return;
     s.callsOfWaiters += pending.sinkCalls;
     // Others waiting here may now be waiting only for this thread.
     s.callEnded.notify_all();
