@@ -113,30 +113,22 @@ public:
     LogHold& operator=(const LogHold&) = delete;
 };
 
-// Holds the mixer's lock for a scope; lines logged meanwhile are delivered
-// after it is released.
-class MixerGuard {
+// Holds one of the mixer's locks for a scope; lines logged meanwhile are
+// delivered after it is released.
+template <plat::RecursiveLock MixerState::*kLock>
+class HeldLock {
 public:
-    MixerGuard() { Mixer().lock.Lock(); }
-    ~MixerGuard() { Mixer().lock.Unlock(); }
-    MixerGuard(const MixerGuard&) = delete;
-    MixerGuard& operator=(const MixerGuard&) = delete;
+    HeldLock() { (Mixer().*kLock).Lock(); }
+    ~HeldLock() { (Mixer().*kLock).Unlock(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
 
 private:
     LogHold hold_;  // made before the lock is taken, ended after it is released
 };
 
-// Holds the sample table's lock for a scope, lines delayed the same way.
-class SampleTableGuard {
-public:
-    SampleTableGuard() { Mixer().tableLock.Lock(); }
-    ~SampleTableGuard() { Mixer().tableLock.Unlock(); }
-    SampleTableGuard(const SampleTableGuard&) = delete;
-    SampleTableGuard& operator=(const SampleTableGuard&) = delete;
-
-private:
-    LogHold hold_;
-};
+using MixerGuard = HeldLock<&MixerState::lock>;
+using SampleTableGuard = HeldLock<&MixerState::tableLock>;
 
 // ---- shared by both halves ----
 
