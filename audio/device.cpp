@@ -68,7 +68,6 @@ void ClearChannel(Channel& channel) {
 
 void FeedingThreadEntry(void*) { FeedingThread(); }
 
-
 // One SOMX_InitAudio or SOMX_ShutdownAudio at a time; recursive, as the one
 // runs the other.
 std::recursive_mutex& Lifecycle() {
