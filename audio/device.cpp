@@ -1,8 +1,8 @@
 // audio/device.cpp - opening and closing the sound device: output format,
 // one ring buffer per channel, the silent keep-alive buffer and the feeding
-// thread. Any thread, one opening or closing at a time; SOMX_ShutdownAudio
-// waits for the feeding thread to end before it frees anything the thread
-// could reach. The feeding thread itself gets here only from a log sink.
+// thread. Any thread but the feeding thread, one opening or closing at a
+// time; SOMX_ShutdownAudio waits for the feeding thread to end before it
+// frees anything the thread could reach.
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -69,18 +69,19 @@ void ClearChannel(Channel& channel) {
 void FeedingThreadEntry(void*) { FeedingThread(); }
 
 // One SOMX_InitAudio or SOMX_ShutdownAudio at a time; recursive, as the one
-// runs the other.
+// runs the other. Never taken by the feeding thread.
 std::recursive_mutex& Lifecycle() {
     static std::recursive_mutex lock;
     return lock;
 }
 
-// The feeding thread waits for nobody here: the thread that holds the lock
-// may be waiting for the feeding thread to end, and that thread is ending
-// the device anyway.
-std::unique_lock<std::recursive_mutex> TakeLifecycle() {
-    if (onFeedingThread) return std::unique_lock<std::recursive_mutex>(Lifecycle(), std::try_to_lock);
-    return std::unique_lock<std::recursive_mutex>(Lifecycle());
+// The feeding thread reaches the slots only from a log sink. It cannot open
+// or close the device it belongs to: it would wait for itself to end, or
+// start its own successor.
+bool RefusedOnFeedingThread(const char* slot) {
+    if (!onFeedingThread) return false;
+    MixerLog("SOMX %s () refused on the feeding thread\n", slot);
+    return true;
 }
 
 bool StartKeepAlive() {
@@ -129,12 +130,8 @@ plat::SoundBuffer* CreateChannelBuffer(int32_t channelCount) {
 
 bool SOMX_InitAudio(int32_t rate, int32_t channelCount, int32_t noFeedingThread) {
     MixerState& mixer = Mixer();
-    if (onFeedingThread) {
-        // It would have to start its own successor and end itself.
-        MixerLog("SOMX_InitAudio () refused on the feeding thread\n");
-        return false;
-    }
-    const std::unique_lock<std::recursive_mutex> lifecycle = TakeLifecycle();
+    if (RefusedOnFeedingThread("SOMX_InitAudio")) return false;
+    const std::lock_guard<std::recursive_mutex> lifecycle(Lifecycle());
     {
         MixerGuard guard;
         MixerLog("SOMX_InitAudio ()\n");
@@ -233,25 +230,19 @@ bool SOMX_InitAudio(int32_t rate, int32_t channelCount, int32_t noFeedingThread)
 
 void SOMX_ShutdownAudio() {
     MixerState& mixer = Mixer();
-    const std::unique_lock<std::recursive_mutex> lifecycle = TakeLifecycle();
-    // On the feeding thread, another thread is opening or closing the device.
-    if (!lifecycle.owns_lock()) return;
+    if (RefusedOnFeedingThread("SOMX_ShutdownAudio")) return;
+    const std::lock_guard<std::recursive_mutex> lifecycle(Lifecycle());
     {
         MixerGuard guard;
         mixer.active = false;
     }
     MixerLog("SOMX_ShutdownAudio ()\n");
     mixer.stopRequested = true;
-    // The feeding thread (from its log sink, between two passes) cannot wait
-    // for itself: it ends after this returns, and whoever opens or closes
-    // the device next waits for it.
-    if (!onFeedingThread) {
-        while (mixer.threadRunning) plat::SleepMs(10);
-        // The thread's last line is logged after its flag clears: wait for
-        // it to end, so nothing it reaches is freed under it.
-        plat::JoinThread(mixer.thread);
-        mixer.thread = nullptr;
-    }
+    while (mixer.threadRunning) plat::SleepMs(10);
+    // The thread's last line is logged after its flag clears: wait for it
+    // to end, so nothing it reaches is freed under it.
+    plat::JoinThread(mixer.thread);
+    mixer.thread = nullptr;
 
     {
         // Before the samples go: a channel started by another thread may be

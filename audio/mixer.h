@@ -58,6 +58,7 @@ struct Channel {
     bool decoderOpen = false;            // decoder holds an open stream
     Sample* currentSegment = nullptr;    // dynamic channels: the segment playing
     int32_t segmentIndex = 0;            // dynamic channels: its place in the list
+    bool lastSegment = false;            // dynamic channels: finish when the segment being read ends
 };
 
 // Everything the mixer owns; one instance, Mixer().

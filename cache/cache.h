@@ -19,6 +19,13 @@ Surface* CacheBitmap(const char* path);
 SoundEntry* CacheSound(const char* path);
 void SelectFrame(Surface* animation, int32_t frame);
 
+// The mixer has freed every sample (it was shut down, or opened again): the
+// entries let go of their records, which the next loads take for other files.
+void ForgetSoundSamples();
+// An entry whose sample was let go loads it again through the sound hook;
+// any other entry is left as it is.
+void ReloadForgottenSound(SoundEntry* sound);
+
 // --- loading ---
 // Empties the record, names it after `path` and decodes the file through the
 // plug-in; quiet leaves out the "(WxHxBPP)\n" line (animation frames).

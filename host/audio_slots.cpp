@@ -4,6 +4,7 @@
 #include "host/audio_slots.h"
 
 #include "audio/interface.h"
+#include "cache/cache.h"
 #include "host/host_interface.h"
 #include "host/log.h"
 #include "host/window_hooks.h"
@@ -24,6 +25,7 @@ void SetMasterVolume(float volume) {
 
 int32_t PlaySound(SoundEntry* sound, float volume, float pan) {
     if (!AudioEnabled() || !sound) return -1;
+    ReloadForgottenSound(sound);  // the game may have re-opened the mixer itself
     return Table()->SOMX_Play(sound->sample, volume, pan, 0);
 }
 
@@ -47,8 +49,12 @@ int32_t IsSoundActive(int32_t channel) {
 
 bool MixerSoundLoader(SoundEntry* sound) {
     if (!AudioEnabled()) return false;
-    // Never null: a failed load is a silent record.
+    // Never null: a failed load is a silent record. The mixer's spare (a full
+    // table) is handed to every later overflow and may be filled by the
+    // game; an entry keeps a silent record of the host's instead.
+    static Sample noRecord{};
     Sample* sample = Table()->SOMX_LoadSample(sound->name, 4);
+    if (!sample->name) sample = &noRecord;
     sound->sample = sample;
     sound->rate = sample->rate;
     sound->channels = sample->channels;
@@ -61,6 +67,7 @@ bool StartAudio() {
     const AudioInterface* table = GetAudioInterface();
     core.audioInterface = const_cast<AudioInterface*>(table);
     GetWindowProcHooks().mixerSetActive = table->SOMX_SetActive;
+    SetSamplesReleasedHook(&ForgetSoundSamples);
     const HostInterface& host = core.table;
     if (!table->SOMX_InitAudio(host.audioRate, host.audioChannels, 0)) {
         Log("-Sound Init Error: audio not enabled.\n");

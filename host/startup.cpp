@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "audio/interface.h"
 #include "cache/cache.h"
 #include "cache/plugin.h"
 #include "cache/storage.h"
@@ -50,6 +51,7 @@ int HostMain() {
     HostInterface* host = InitHostInterface();
     ReadConfig();
     if (GetSettings().pixel_budget_mb > 0) SetPixelBudgetBytes(uint64_t(GetSettings().pixel_budget_mb) << 20);
+    if (GetSettings().sound_budget_mb > 0) SetSoundBudgetBytes(uint64_t(GetSettings().sound_budget_mb) << 20);
     InstallConsole();
     Log("INIT ZYNOR (BUILD 00%d)\n", kBuildNumber);
     Log("-----------------------\n");

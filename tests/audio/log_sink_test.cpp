@@ -84,17 +84,21 @@ struct SinkCase {
     const char* name;
     void (*act)();
     int32_t musicStateAfter;  // SOMX_GetState of the music's id at the end
+    // The same beside the feeding thread, which may not close the device it
+    // belongs to.
+    int32_t musicStateAfterOnFeedingThread;
 };
 
 const SinkCase kSinkCases[] = {
-    {"StopsTheMusic", [] { SOMX_Stop(musicId); }, 0},
-    {"StopsEverything", [] { SOMX_Stop(-1); }, 0},
-    {"AsksForAnUpdate", [] { SOMX_Update(); }, 1},
-    {"PlaysASound", [] { SOMX_Play(tone, 1.0f, 0.0f, 0); }, 1},
-    {"CutsToAnotherList", [] { SOMX_DynSwitchSample(musicId, otherList, 0, 4); }, 1},
-    {"CrossFadesToAnotherList", [] { SOMX_DynSwitchSample(musicId, otherList, 0, 8); }, 1},
-    {"ReplacesItself", [] { SOMX_SetLogCallback(&QuietSink); }, 1},
-    {"ShutsTheMixerDown", [] { SOMX_ShutdownAudio(); }, 0},
+    {"StopsTheMusic", [] { SOMX_Stop(musicId); }, 0, 0},
+    {"StopsEverything", [] { SOMX_Stop(-1); }, 0, 0},
+    {"AsksForAnUpdate", [] { SOMX_Update(); }, 1, 1},
+    {"PlaysASound", [] { SOMX_Play(tone, 1.0f, 0.0f, 0); }, 1, 1},
+    {"CutsToAnotherList", [] { SOMX_DynSwitchSample(musicId, otherList, 0, 4); }, 1, 1},
+    {"CrossFadesToAnotherList", [] { SOMX_DynSwitchSample(musicId, otherList, 0, 8); }, 1, 1},
+    {"ReplacesItself", [] { SOMX_SetLogCallback(&QuietSink); }, 1, 1},
+    {"ShutsTheMixerDown", [] { SOMX_ShutdownAudio(); }, 0, 1},
+    {"OpensTheMixerAgain", [] { SOMX_InitAudio(kRate, 16, 1); }, 0, 1},
 };
 
 enum class Feeder { CallersUpdates, FeedingThread };
@@ -181,7 +185,8 @@ TEST_P(SinkCallsTheMixer, AndFindsItWhole) {
     if (GetParam().feeder == Feeder::FeedingThread) {
         EXPECT_GT(actedElsewhere, 0);
     }
-    EXPECT_EQ(SOMX_GetState(id), GetParam().sink.musicStateAfter);
+    EXPECT_EQ(SOMX_GetState(id), GetParam().feeder == Feeder::FeedingThread ? GetParam().sink.musicStateAfterOnFeedingThread
+                                                                              : GetParam().sink.musicStateAfter);
 
     // Whatever the sink did, the counts agree with the channels.
     SOMX_Stop(-1);
