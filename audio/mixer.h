@@ -89,6 +89,8 @@ struct MixerState {
     uint32_t lastUpdateMs = 0;           // SOMX_Update's clock reading
     bool lastUpdateTaken = false;
 
+    // Read and replaced under the log's own lock (mixer_log.cpp).
+    std::atomic<SOMX_LogSink> logSink{&PrintLogLine};  // null drops the lines
     int32_t idCounter = 1;
     int32_t lastSwitchedChannel = 0;     // for SOMX_DynSwitchSample's log only
 
@@ -136,6 +138,8 @@ using SampleTableGuard = HeldLock<&MixerState::tableLock>;
 // printf-style; one line of at most 1023 characters to the sink (at once,
 // or when the thread's LogHold ends). Any thread.
 void MixerLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The table's slots back to the mixer's own functions.
+void RestoreAudioInterface();
 // First of the N configured records with this id; null for none (and for 0).
 Channel* FindChannel(int32_t id);
 // The next channel id: never 0 and never -1 (which means every channel).

@@ -16,11 +16,10 @@ namespace zyn {
 
 namespace {
 
-// The sink, and the calls of it in progress on every thread.
+// The calls of the sink in progress on every thread.
 struct SinkState {
-    std::mutex lock;
+    std::mutex lock;  // with the sink's changes and the counts
     std::condition_variable callEnded;
-    SOMX_LogSink sink = &PrintLogLine;  // null drops the lines
     int32_t calls = 0;
     // Calls made by threads that now wait in SOMX_SetLogCallback: those
     // threads cannot end them before they stop waiting.
@@ -48,7 +47,7 @@ void Deliver(const char* line) {
     SOMX_LogSink sink;
     {
         std::lock_guard<std::mutex> hold(s.lock);
-        sink = s.sink;
+        sink = Mixer().logSink.load();
         if (!sink) return;
         ++s.calls;
     }
@@ -87,6 +86,8 @@ int32_t PrintLogLine(const char* text) {
     return 0;
 }
 
+SOMX_LogSink DefaultMixerLogSink() { return &PrintLogLine; }
+
 LogHold::LogHold() { ++pending.holds; }
 
 LogHold::~LogHold() {
@@ -108,7 +109,7 @@ void MixerLog(const char* format, ...) {
 void SOMX_SetLogCallback(SOMX_LogSink sink) {
     SinkState& s = Sinks();
     std::unique_lock<std::mutex> hold(s.lock);
-    s.sink = sink;
+    Mixer().logSink.store(sink);
     // The old sink may belong to a library about to be released: wait
     // until no other thread is still in it. This thread's own calls (a sink
     // replacing itself) end only after this returns, and so do those of

@@ -41,6 +41,11 @@ void ShutdownDisplay();
 // Other sizes are invalid parameters: start-up replaces them and ReInitVideo
 // refuses them, keeping the display it has.
 bool VideoSizeFits(int32_t width, int32_t height);
+// Whether a display of that size fits the pixel budget: its frame buffer
+// (nothing new when a store of that size can serve again) and its back
+// surface (four bytes a pixel, whatever the depth), with the back surface in
+// use given back. A size that does not fit is invalid like the others.
+bool DisplayFitsPixelBudget(int32_t width, int32_t height);
 
 // The steps, in the order InitVideo, ReInitVideo and shutdown use them.
 bool DetectDirectDraw();

@@ -83,6 +83,11 @@ void MixerActivePass() {
     if (const AudioInterface* t = Table()) t->SOMX_SetActive(true);
 }
 
+void ForgetProgramSounds() {
+    // The sink the host has in force: its own once audio is up, else the mixer's.
+    ForgetProgramMemory(GetHostCore().audioEnabled ? &MixerLogSink : DefaultMixerLogSink());
+}
+
 void ShutdownAudio() {
     if (AudioEnabled()) Table()->SOMX_ShutdownAudio();
 }

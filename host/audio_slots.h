@@ -21,6 +21,9 @@ bool MixerSoundLoader(SoundEntry* sound);
 bool StartAudio();
 // Every main-loop pass while the host window is active.
 void MixerActivePass();
+// Before the game program's library is unloaded: the host's own log sink
+// and mixer table again, and nothing playing from the program's memory.
+void ForgetProgramSounds();
 // At shutdown: the mixer's thread, samples and device, if audio is enabled.
 void ShutdownAudio();
 

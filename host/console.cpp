@@ -122,9 +122,11 @@ void ConsoleChar(uint8_t character) {
 
 void DrawConsole() {
     BitmapFont* font = ConsoleFont();
-    const int32_t lineStep = font ? font->lineStep : 0;
+    // Bounded when the font was loaded; read bounded again, since the
+    // program holds the record and may write into it.
+    const int32_t lineStep = font ? BoundedFontMetric(font->lineStep) : 0;
     if (lineStep == 0) return;
-    const int32_t height = font->height;
+    const int32_t height = BoundedFontMetric(font->height);
     const int32_t step = lineStep < 0 ? 1 : lineStep;
     const int32_t base = 16 * lineStep + 4;  // y of the newest log line shown
     const Surface* target = GetDrawState().currentTarget;

@@ -10,9 +10,10 @@ namespace zyn {
 void ValidateVideoParams(HostInterface& host) {
     Log("> video parms: %dx%dx%d ", host.videoWidth, host.videoHeight, host.videoBpp);
     Log(host.windowed ? "windowed" : "fullscreen");
-    // A size no display can make is as invalid as none at all.
+    // A size no display can make, or one over the pixel budget, is as
+    // invalid as none at all.
     if ((host.windowed || (host.videoWidth > 0 && host.videoHeight > 0)) &&
-        VideoSizeFits(host.videoWidth, host.videoHeight)) {
+        VideoSizeFits(host.videoWidth, host.videoHeight) && DisplayFitsPixelBudget(host.videoWidth, host.videoHeight)) {
         Log("\n");
         return;
     }

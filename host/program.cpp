@@ -11,6 +11,8 @@
 #include "host/log.h"
 #include "platform/os.h"
 #include "platform/window.h"
+#include "render/render.h"
+#include "render/text.h"
 
 namespace zyn {
 
@@ -45,6 +47,17 @@ bool SameParams(const ProgParams& a, const ProgParams& b) {
     return a.videoWidth == b.videoWidth && a.videoHeight == b.videoHeight && a.videoBpp == b.videoBpp &&
            a.windowed == b.windowed && a.audioRate == b.audioRate && a.audioChannels == b.audioChannels &&
            a.suspendAudioWhenInactive == b.suspendAudioWhenInactive;
+}
+
+// Before a program's library is released: nothing the host keeps may lead
+// into it afterwards. The program may have written functions of its own
+// into the host's table and the mixer's, set its own mixer sink, played
+// samples it made in its own memory and drawn into a surface of its own.
+void ForgetProgram() {
+    InitHostInterface();  // the slots only; the video and audio fields stay
+    ForgetProgramSounds();
+    ResetDrawState();
+    SetTextLayout(0, 0);
 }
 
 }  // namespace
@@ -85,7 +98,10 @@ ProgInterface* LoadProgramLibrary(const char* fileName, bool privateCopy) {
 }
 
 void UnloadProgramLibrary() {
-    if (library.module) plat::FreeModule(library.module);
+    if (library.module) {
+        ForgetProgram();
+        plat::FreeModule(library.module);
+    }
     library.module = nullptr;
     library.prog = nullptr;
 }
@@ -121,6 +137,7 @@ bool ReloadProgramLibrary(const char* path) {
     const bool sameParams = SameParams(old->params, prog->params);
     StopSound(-1);  // every channel: the old program's sounds end with it
     old->Shutdown();
+    ForgetProgram();  // also what its Shutdown left
     plat::FreeModule(library.module);
     library.module = module;
     library.prog = prog;
