@@ -27,6 +27,7 @@ void ShutdownHost(int exitCode) {
     Log("-Shutdown Graphics\n");
     Log("-Shutdown Core\n");
     ShutdownDisplay();
+    ReportUnwrittenLogLines();  // after the last line, before the key prompt
     // A run that ends by itself (headless, a frame limit, no terminal) has
     // nobody to press a key.
     if (plat::RunIsInteractive()) {
