@@ -3,13 +3,29 @@
 # the same way in both places. Needs the targets zynor::headers (the public
 # headers) and zynor::zynor (the host).
 
+# The kind of library a game program is: a module the host loads, or on the
+# web (Emscripten) a static library linked into the game's page.
+if(EMSCRIPTEN)
+  set(ZYNOR_GAME_LIBRARY STATIC)
+else()
+  set(ZYNOR_GAME_LIBRARY MODULE)
+endif()
+
 # zynor_game(<target> <dir>)
-# Makes an existing library target a game program: prog.so in <dir>, the name
-# the host loads, exporting nothing but ZP_GetInterface (ZYN_EXPORT).
+# Makes an existing library target (of type ${ZYNOR_GAME_LIBRARY}) a game
+# program: prog.so in <dir>, the name the host loads, exporting nothing but
+# ZP_GetInterface (ZYN_EXPORT). On the web: the page of the game, with <dir>
+# as its game folder (zynor_web_page, platform/web/page.cmake).
 function(zynor_game target dir)
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME prog
     LIBRARY_OUTPUT_DIRECTORY ${dir} C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden)
   target_link_libraries(${target} PRIVATE zynor::headers)
+  if(EMSCRIPTEN)
+    if(NOT COMMAND zynor_web_page)
+      message(FATAL_ERROR "zynor_game(${target}): pages are built inside the zynor tree (scripts/build-web.sh)")
+    endif()
+    zynor_web_page(${target} ${dir})
+  endif()
 endfunction()
 
 # zynor_add_game(<target> SOURCES <files...> [OUTPUT_DIR <dir>] [ASSETS <files...>])
@@ -25,7 +41,7 @@ function(zynor_add_game target)
   if(NOT G_OUTPUT_DIR)
     set(G_OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR}/${target})
   endif()
-  add_library(${target} MODULE ${G_SOURCES})
+  add_library(${target} ${ZYNOR_GAME_LIBRARY} ${G_SOURCES})
   zynor_game(${target} ${G_OUTPUT_DIR})
   foreach(asset IN LISTS G_ASSETS)
     get_filename_component(name ${asset} NAME)
@@ -33,6 +49,9 @@ function(zynor_add_game target)
       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/${asset} ${G_OUTPUT_DIR}/${name}
       VERBATIM)
   endforeach()
+  if(EMSCRIPTEN)
+    return()  # the page is served, not run (scripts/build-web.sh)
+  endif()
   add_custom_target(run_${target}
     COMMAND $<TARGET_FILE:zynor::zynor> ${G_OUTPUT_DIR}
     DEPENDS ${target} USES_TERMINAL VERBATIM

@@ -21,6 +21,9 @@ bool MixerSoundLoader(SoundEntry* sound);
 bool StartAudio();
 // Every main-loop pass while the host window is active.
 void MixerActivePass();
+// Where the mixer runs without its feeding thread, its pass when one is
+// due; nothing otherwise. Once per pass of the main loop.
+void FeedMixer();
 // At shutdown: the mixer's thread, samples and device, if audio is enabled.
 void ShutdownAudio();
 
