@@ -8,6 +8,11 @@ function(zynor_web_page target dir)
   cmake_parse_arguments(P "" "" "DEPENDS" ${ARGN})
   set(out ${CMAKE_BINARY_DIR}/page)
   set(page ${target}_page)
+  # The page says what it is in /zynor/page.txt; the packager also needs
+  # one file where a game has none of its own (the page makes /game then).
+  set(about ${CMAKE_CURRENT_BINARY_DIR}/${page}.txt)
+  file(WRITE ${about} "zynor ${PROJECT_VERSION}: the page of the game program ${target}\n")
+  file(MAKE_DIRECTORY ${dir})
   add_executable(${page} ${ZYNOR_WEB_DIR}/modules.cpp ${CMAKE_SOURCE_DIR}/host/main.cpp)
   target_compile_definitions(${page} PRIVATE ZYNOR_VERSION="${PROJECT_VERSION}")
   target_link_libraries(${page} PRIVATE zynor_host image_tool ${target})
@@ -17,7 +22,8 @@ function(zynor_web_page target dir)
   target_link_options(${page} PRIVATE
     -sASYNCIFY "-sASYNCIFY_IMPORTS=['zyn_web_wait_frame']" -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=web
-    "SHELL:--preload-file ${dir}@/game")
+    "SHELL:--preload-file ${dir}@/game" "SHELL:--preload-file ${about}@/zynor/page.txt"
+    "-sEXPORTED_RUNTIME_METHODS=['ENV','FS']")
   if(P_DEPENDS)
     add_dependencies(${page} ${P_DEPENDS})
   endif()

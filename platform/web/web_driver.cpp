@@ -107,7 +107,8 @@ public:
 
     void WindowChanged(WindowObject& w, uint32_t changes) override {
         if (&w != LiveWindow(MainWindow())) return;
-        if (changes & kChangeTitle) zyn_web_set_title(w.title.c_str());
+        // The first show tells the page the title the window was made with.
+        if (changes & (kChangeTitle | kChangeVisibility)) zyn_web_set_title(w.title.c_str());
         if (!modeSet_) FitCanvas(w);
     }
 

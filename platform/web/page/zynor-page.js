@@ -3,15 +3,17 @@
 // "--virtual-clock=16 --frames=60 /game"), the canvas fits the window, the
 // sound starts at the first click or key, full screen after a click, and a
 // game that stops shows why. Options of the page itself: present=2d|webgl,
-// record-audio. window.zynorHooks, set before this script runs, may give
+// record-audio, and env.NAME=VALUE (what the game reads with getenv). window.zynorHooks, set before this script runs, may give
 // frame(n, zynor): called at the end of every frame.
 (function () {
   'use strict';
   const params = new URLSearchParams(location.search);
   const pageOptions = new Set(['present', 'record-audio']);
   const args = [];
+  const env = {};
   for (const [key, value] of params) {
-    if (!pageOptions.has(key)) args.push(value === '' ? '--' + key : '--' + key + '=' + value);
+    if (key.startsWith('env.')) env[key.slice(4)] = value;
+    else if (!pageOptions.has(key)) args.push(value === '' ? '--' + key : '--' + key + '=' + value);
   }
   args.push('/game');
 
@@ -73,6 +75,9 @@
     zynorPresent: params.get('present') || undefined,
     zynorRecordAudio: params.has('record-audio'),
     preRun: [() => {
+      Object.assign(window.Module.ENV, env);
+      // The game's folder, also for a game without files of its own.
+      window.Module.FS.mkdirTree('/game');
       const hooks = window.zynorHooks;
       if (hooks && hooks.frame) window.Module.zynor.listeners.push(hooks.frame);
     }],
