@@ -55,6 +55,7 @@ struct Channel {
     bool decoderOpen = false;            // decoder holds an open stream
     Sample* currentSegment = nullptr;    // dynamic channels: the segment playing
     int32_t segmentIndex = 0;            // dynamic channels: its place in the list
+    bool lastSegment = false;            // dynamic channels: finish when the segment being read ends
 };
 
 // Everything the mixer owns; one instance, Mixer().
@@ -109,6 +110,8 @@ public:
 
 // printf-style; one line of at most 1023 characters to the sink. Any thread.
 void MixerLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The table's slots back to the mixer's own functions.
+void RestoreAudioInterface();
 // First of the N configured records with this id; null for none (and for 0).
 Channel* FindChannel(int32_t id);
 // The next channel id: never 0 and never -1 (which means every channel).

@@ -67,5 +67,7 @@ int32_t ReadStream(int32_t bytes, Channel* channel, uint8_t* destination);
 Sample* CurrentSegment(Channel* channel);
 Sample* NextSegment(Channel* channel);
 int32_t ReadSegments(int32_t bytes, Channel* channel, uint8_t* destination);
+// Bytes of one pass of the list: its PCM and stream segments laid end to end.
+int64_t ListByteLength(const Sample* list);
 
 }  // namespace zyn

@@ -1,7 +1,8 @@
 // audio/samples.cpp - the sample table: lookup by name, the loader that
-// claims a record and runs a reader, and the release of every sample at
-// shutdown. Caller's thread, no lock: the feeding thread only reads records
-// that channels play, and a named record is never changed here.
+// claims a record and runs a reader, the spare record of a full table, and
+// the release of every sample at shutdown. Caller's thread, no lock: the
+// feeding thread only reads records that channels play, and a named record
+// is never changed here. The spare is the exception, cleared under the lock.
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +13,8 @@
 namespace zyn {
 
 namespace {
+
+std::atomic<SamplesReleasedHook> releasedHook{nullptr};
 
 Sample* FindSample(const char* name) {
     for (Sample& sample : Mixer().samples)
@@ -48,27 +51,54 @@ int64_t FileBytes(FILE* file) {
     return end;
 }
 
+// The spare as every caller gets it: all zero. Whatever the last one wrote
+// into it (the documented list, say) is gone, and a channel still playing
+// it is finished first, since the record no longer holds what it played.
+Sample* CleanSpare() {
+    MixerGuard guard;
+    MixerState& mixer = Mixer();
+    for (int32_t i = 0; i < mixer.channelCount; ++i)
+        if (mixer.channels[i].sample == &mixer.spareSample) FinishChannel(&mixer.channels[i]);
+    mixer.spareSample = Sample{};
+    return &mixer.spareSample;
+}
+
 }  // namespace
 
+void MakeSilent(Sample& sample) {
+    char* name = sample.name;
+    const int32_t flags = sample.flags;
+    FreeSampleData(sample);
+    sample = Sample{};
+    sample.name = name;
+    sample.flags = flags;
+}
+
+bool PlayableRate(int64_t rate) {
+    if (rate >= plat::DSBFREQUENCY_MIN && rate <= plat::DSBFREQUENCY_MAX) return true;
+    MixerLog(" sample rate %lld Hz outside %u..%u", static_cast<long long>(rate), plat::DSBFREQUENCY_MIN,
+             plat::DSBFREQUENCY_MAX);
+    return false;
+}
+
 Sample* SOMX_LoadSample(const char* fileName, int32_t flags) {
-    MixerState& mixer = Mixer();
     // A nameless record would count as free and be handed out again while
     // its caller still uses it.
     if (!fileName) {
         MixerLog("SOMX sample without a file name.\n");
-        return &mixer.spareSample;
+        return CleanSpare();
     }
     if (Sample* found = FindSample(fileName)) return found;
     Sample* sample = FirstFreeSample();
     if (!sample) {
         MixerLog("SOMX Out of free samples.\n");
-        return &mixer.spareSample;
+        return CleanSpare();
     }
     *sample = Sample{};
     sample->name = CopyText(fileName);
     if (!sample->name) {
         MixerLog("SOMX sample name out of memory.\n");
-        return &mixer.spareSample;
+        return CleanSpare();
     }
     sample->flags = flags;
     MixerLog("SOMX sample <- '%s'", fileName);
@@ -96,13 +126,18 @@ Sample* SOMX_LoadSample(const char* fileName, int32_t flags) {
 }
 
 void FreeAllSamples() {
+    bool released = false;
     for (Sample& sample : Mixer().samples) {
         if (!sample.name) continue;
         std::free(sample.name);
-        std::free(sample.data);
+        FreeSampleData(sample);
         sample.name = nullptr;
-        sample.data = nullptr;
+        released = true;
     }
+    if (!released) return;
+    if (SamplesReleasedHook hook = releasedHook.load()) hook();
 }
+
+void SetSamplesReleasedHook(SamplesReleasedHook hook) { releasedHook = hook; }
 
 }  // namespace zyn

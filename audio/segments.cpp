@@ -37,6 +37,19 @@ Sample* Advance(Channel* channel, Sample* list) {
     return next;
 }
 
+// The list was switched off and the segment being read ended after
+// `produced` bytes of the half being filled: the readers write silence from
+// there, and the channel finishes once the device has played up to it. The
+// played count stands at lastPlayPos; the half being filled starts where the
+// ring's bytes still unheard end.
+void EndList(Channel* channel, int32_t produced) {
+    const int64_t ring = channel->bufferBytes;
+    const int64_t start = int64_t{channel->nextHalf} * (ring / 2);
+    const int64_t unheard = ring > 0 ? ((start - channel->lastPlayPos) % ring + ring) % ring : 0;
+    channel->looping = 0;
+    channel->remaining = unheard + produced;
+}
+
 }  // namespace
 
 Sample* CurrentSegment(Channel* channel) {
@@ -58,12 +71,27 @@ Sample* NextSegment(Channel* channel) {
     return channel->currentSegment;
 }
 
+int64_t ListByteLength(const Sample* list) {
+    int64_t bytes = 0;
+    for (int32_t i = 0; i < SegmentCount(list); ++i) {
+        const Sample* segment = list->segments[i];
+        if (segment && (segment->kind == SAMPLE_PCM || segment->kind == SAMPLE_STREAM)) bytes += SampleByteLength(segment);
+    }
+    return bytes;
+}
+
 int32_t ReadSegments(int32_t bytes, Channel* channel, uint8_t* destination) {
     Sample* list = channel->sample;
+    // Switched off and its last segment read: silence until the end is heard.
+    if (channel->lastSegment && !channel->looping) {
+        std::memset(destination, 0, static_cast<size_t>(bytes));
+        return 0;
+    }
     const bool wasCurrent = channel->currentSegment != nullptr;
     Sample* segment = CurrentSegment(channel);
     if (!segment) {
         std::memset(destination, 0, static_cast<size_t>(bytes));
+        if (channel->lastSegment) EndList(channel, 0);
         return 0;
     }
     channel->sample = segment;
@@ -72,6 +100,8 @@ int32_t ReadSegments(int32_t bytes, Channel* channel, uint8_t* destination) {
 
     int32_t produced = 0;
     bool firstRead = true;
+    // The segment being read has ended and the list was switched off.
+    bool ended = false;
     while (produced < bytes) {
         const int32_t wanted = bytes - produced;
         uint8_t* at = destination + produced;
@@ -82,6 +112,8 @@ int32_t ReadSegments(int32_t bytes, Channel* channel, uint8_t* destination) {
             MixerLog("SOMX segment '%s' has %d channels, its list '%s' %d: played as silence\n", SampleName(segment),
                      segment->channels, SampleName(list), list->channels);
             std::memset(at, 0, static_cast<size_t>(wanted));
+            ended = channel->lastSegment;
+            if (ended) break;
             CloseStream(channel);
             segment = Advance(channel, list);
             OpenIfStream(channel, list);
@@ -89,14 +121,16 @@ int32_t ReadSegments(int32_t bytes, Channel* channel, uint8_t* destination) {
         }
         if (segment->kind == SAMPLE_PCM) {
             got = ReadPcm(wanted, channel, at);
-            if (got < wanted) {
+            ended = got < wanted && channel->lastSegment;
+            if (got < wanted && !ended) {
                 segment = Advance(channel, list);
                 MixerLog("Next segment: '%s'\n", SampleName(segment));
                 OpenIfStream(channel, list);
             }
         } else if (segment->kind == SAMPLE_STREAM) {
             got = ReadStream(wanted, channel, at);
-            if (got < wanted) {
+            ended = got < wanted && channel->lastSegment;
+            if (got < wanted && !ended) {
                 CloseStream(channel);
                 segment = Advance(channel, list);
                 OpenIfStream(channel, list);
@@ -105,9 +139,11 @@ int32_t ReadSegments(int32_t bytes, Channel* channel, uint8_t* destination) {
             MixerLog("Strange format!\n");
             MixerLog("nothing read!\n");
             std::memset(at, 0, static_cast<size_t>(wanted));
+            ended = channel->lastSegment;
             break;
         }
         produced += got;
+        if (ended) break;
         // A segment that ended exactly with the previous half is found at
         // the first read of this one: the next segment goes on at once.
         if (got == 0 && !firstRead) {
@@ -116,8 +152,12 @@ int32_t ReadSegments(int32_t bytes, Channel* channel, uint8_t* destination) {
         }
         firstRead = false;
     }
-    channel->looping = 1;
     channel->sample = list;
+    if (ended) {
+        EndList(channel, produced);
+        return produced;
+    }
+    channel->looping = 1;
     return produced;
 }
 

@@ -8,8 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "host/program_watch.h"
-#include "host/startup.h"
+#include "base/log.h"
+#include "host/host.h"
 #include "platform/backend.h"
 #include "platform/os.h"
 
@@ -86,5 +86,7 @@ int main(int argc, char** argv) {
     errors = zyn::plat::CheckCommandLineOptions(options);
     if (!errors.empty()) return UsageError(errors.front());
     if (!zyn::plat::StartBackend(options)) return zyn::kStartupFailedExitCode;
-    return zyn::plat::RunExitCode(zyn::HostMain());
+    const int exitCode = zyn::HostMain();  // returns only when start-up failed
+    zyn::ReportUnwrittenLogLines();
+    return zyn::plat::RunExitCode(exitCode);
 }

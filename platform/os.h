@@ -124,6 +124,9 @@ void WaitForConsoleKey();
 void CatchStopSignals();
 void ReleaseStopSignals();
 bool TakeStopSignal();  // true once per signal that came
+// True from the first stop signal on, taken or not, until the signals are
+// released: work that would only delay the end can then be cut short. Any thread.
+bool StopSignalCame();
 
 // The one processor check: the renderer, presentation and the sound mix
 // pick their vector paths from it (platform/vector_path.h).

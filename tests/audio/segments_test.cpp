@@ -241,6 +241,95 @@ TEST_F(SegmentsTest, SegmentOfTheWrongChannelCountPlaysAsSilence) {
     EXPECT_TRUE(std::equal(mono.begin(), mono.end(), w.begin() + kHalfBytes / 2));
 }
 
+// Mended: looping switched off on a list channel returned minus the bytes
+// played and finished the channel at the next refill. Now the segment being
+// read plays to its end, then silence, and the channel finishes once that
+// end is heard; the result is the number of whole passes of the list.
+struct EndCase {
+    const char* name;
+    bool streamFirst;
+};
+const EndCase kEndCases[] = {{"pcm", false}, {"stream", true}};
+
+TEST_F(SegmentsTest, LoopingOffFinishesAListAfterTheSegmentBeingRead) {
+    for (const EndCase& c : kEndCases) {
+        Segments s;
+        const std::string tag = c.name;
+        Sample* first = c.streamFirst ? Ogg(tag + "T.ogg", Tone(kRate * 2 / 5, 1, kRate, 600.0), 1)
+                                      : Wav(tag + "S0.wav", s.pcm[0], 1);
+        Sample* seg[3] = {first, Wav(tag + "S1.wav", s.pcm[1], 1), Wav(tag + "S2.wav", s.pcm[2], 1)};
+        Sample* list = List(tag + "music", {seg[0], seg[1], seg[2]});
+        const int32_t id = SOMX_Play(list, 1.0f, 0.0f, 0);
+        ASSERT_NE(id, 0) << c.name;
+        RecordChannel(id);
+        Run(2000);
+        Channel* channel = ChannelOf(id);
+        const int64_t played = channel->played;
+        int64_t listBytes = 0;
+        for (Sample* segment : seg) listBytes += segment->kind == SAMPLE_STREAM ? segment->decodedLength : segment->length;
+        // The first end of a segment at or after what has been read, in
+        // samples of the list played round and round.
+        const int64_t read = static_cast<int64_t>(Written().size());
+        int64_t end = 0;
+        for (size_t i = 0; end < read; i = (i + 1) % 3)
+            end += (seg[i]->kind == SAMPLE_STREAM ? seg[i]->decodedLength : seg[i]->length) / 2;
+        EXPECT_EQ(SOMX_SetLooping(id, 0), played / listBytes) << c.name;
+        EXPECT_EQ(SOMX_GetLooping(id), 0) << c.name;
+        RunUntilFinished(id, 5000);
+        EXPECT_EQ(SOMX_GetState(id), 0) << c.name;
+        // Heard to the end, and finished by the first refill after it.
+        EXPECT_GE(channel->played, 2 * end) << c.name;
+        EXPECT_LE(channel->played, 2 * end + 2 * kRate * kFeedingPeriodMs / 1000 + 2) << c.name;
+        const std::vector<int16_t>& w = Written();
+        ASSERT_GE(static_cast<int64_t>(w.size()), end) << c.name;
+        EXPECT_TRUE(std::all_of(w.begin() + end, w.end(), [](int16_t v) { return v == 0; })) << c.name;
+        if (!c.streamFirst) {
+            const std::vector<int16_t> heard(w.begin(), w.begin() + end);
+            EXPECT_EQ(heard, Cycle({&s.pcm[0], &s.pcm[1], &s.pcm[2]}, heard.size())) << c.name;
+        }
+    }
+}
+
+TEST_F(SegmentsTest, LoopingOnAgainKeepsTheListGoing) {
+    Segments s;
+    Sample* list = List("music", {Wav("S0.wav", s.pcm[0], 1), Wav("S1.wav", s.pcm[1], 1)});
+    const int32_t id = SOMX_Play(list, 1.0f, 0.0f, 0);
+    RecordChannel(id);
+    Run(500);
+    EXPECT_EQ(SOMX_SetLooping(id, 0), 0);
+    EXPECT_EQ(SOMX_SetLooping(id, 1), 1);
+    EXPECT_EQ(SOMX_GetLooping(id), 1);
+    Run(3000);
+    EXPECT_EQ(SOMX_GetState(id), 1);
+    EXPECT_EQ(Written(), Cycle({&s.pcm[0], &s.pcm[1]}, Written().size()));
+}
+
+// Mended: the spare record a full table hands out was given again as the
+// list a game had built in it. Handed out clean, a channel that still plays
+// it is finished first: it no longer holds what that channel was playing.
+TEST_F(SegmentsTest, AChannelPlayingTheSpareEndsWhenTheSpareIsHandedOutAgain) {
+    Segments s;
+    Sample* segment = Wav("S0.wav", s.pcm[0], 1);
+    for (int i = 0; !Mixer().samples[kSampleRecords - 1].name; ++i) SOMX_LoadSample(("n" + std::to_string(i)).c_str(), 8);
+    Sample* spare = SOMX_LoadSample("music", 8);
+    ASSERT_EQ(spare, &Mixer().spareSample);
+    spare->kind = SAMPLE_DYNAMIC;
+    spare->channels = 1;
+    spare->rate = kRate;
+    spare->segments[0] = segment;
+    spare->segmentCount = 1;
+    const int32_t id = SOMX_Play(spare, 1.0f, 0.0f, 0);
+    ASSERT_NE(id, 0);
+    Run(300);
+    EXPECT_EQ(SOMX_LoadSample("more", 0), spare);
+    EXPECT_EQ(spare->kind, 0);
+    EXPECT_EQ(spare->segmentCount, 0);
+    EXPECT_EQ(spare->instances, 0);
+    EXPECT_EQ(SOMX_GetState(id), 0);
+    EXPECT_EQ(Mixer().playingCount, 0);
+    Run(300);
+}
+
 // A segment that is neither PCM nor a stream is never read, whatever its
 // channel count: a failed load (kind 0, no channels), a null sample given a
 // channel, a list inside a list, an unknown kind. Each fill says so and is
