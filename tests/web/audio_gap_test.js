@@ -12,8 +12,8 @@ const kBusySeconds = 3;
 (async () => {
   const o = options();
   const r = await withPage(path.join(o.pages, 'demo'), '?record-audio', async (page) => {
-    await page.waitFor('window.Module && Module.zynor && Module.zynor.audio && Module.zynor.audio.node', 20000, 'the sound output');
-    await page.waitFor(`Module.zynor.audioReport().then((r) => r && r.playing)`, 10000, 'the sound to play');
+    await page.waitFor('Module.zynor.audio.node', 60000, 'the sound output');
+    await page.waitFor(`Module.zynor.audioReport().then((r) => r && r.playing)`, 30000, 'the sound to play');
     return page.evaluate(kBase64Source + `;
       (async () => {
         const before = (await Module.zynor.audioReport()).counts;

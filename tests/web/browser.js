@@ -54,13 +54,20 @@ class Session {
     return r.result.value;
   }
 
-  // Polls expression until it is truthy; its value, or an error after timeoutMs.
+  // Polls expression until it is truthy; its value, or an error after
+  // timeoutMs. Until then a throw counts as not yet (the page may still be
+  // loading: no body, no Module).
   async waitFor(expression, timeoutMs, what) {
     const end = Date.now() + timeoutMs;
+    let last = '';
     for (;;) {
-      const value = await this.evaluate(expression);
-      if (value) return value;
-      if (Date.now() > end) throw new Error('timed out after ' + timeoutMs + ' ms waiting for ' + (what || expression));
+      try {
+        const value = await this.evaluate(expression);
+        if (value) return value;
+      } catch (e) {
+        last = ' (last: ' + e.message + ')';
+      }
+      if (Date.now() > end) throw new Error('timed out after ' + timeoutMs + ' ms waiting for ' + (what || expression) + last);
       await new Promise((r) => setTimeout(r, 20));
     }
   }

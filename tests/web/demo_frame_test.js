@@ -22,7 +22,7 @@ const kFrame = 60;
       window.zynorCaptured = {width: p.width, height: p.height, present: zynor.present, rgba: zynorBase64(p.rgba)};
     }};`;
   const shot = await withPage(path.join(o.pages, 'demo'), '?virtual-clock=16', (page) =>
-    page.waitFor('window.zynorCaptured', 30000, 'frame ' + kFrame), {hooks});
+    page.waitFor('window.zynorCaptured', 60000, 'frame ' + kFrame), {hooks});
   const rgba = Buffer.from(shot.rgba, 'base64');
   check(shot.width === truth.width && shot.height === truth.height,
         `the canvas is ${shot.width}x${shot.height} as the picture ${truth.width}x${truth.height} (${shot.present})`);

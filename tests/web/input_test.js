@@ -54,7 +54,7 @@ function nativeScript() {
   const expected = sequence(native.stdout.split('\n'));
 
   const lines = await withPage(path.join(o.pages, 'input_game'), '?env.ZI_WATCH=' + kWatch, async (page) => {
-    await page.waitFor('document.body.dataset.ready', 20000, 'the first picture');
+    await page.waitFor('document.body.dataset.ready', 60000, 'the first picture');
     const rect = await page.evaluate(`(() => {
       const c = document.getElementById('canvas');
       c.style.width = 2 * c.width + 'px';

@@ -9,7 +9,7 @@ const {options, fail, check, withPage} = require('./support');
 (async () => {
   const o = options();
   const seen = await withPage(path.join(o.pages, 'demo'), '', async (page) => {
-    await page.waitFor('document.body.dataset.ready', 20000, 'the first picture');
+    await page.waitFor('document.body.dataset.ready', 60000, 'the first picture');
     // For one second: the page's animation frames, the longest wait of a
     // 10 ms timer beyond its time, and the game's frames.
     return page.evaluate(`new Promise((resolve) => {

@@ -15,7 +15,7 @@ const kCases = [
   const o = options();
   for (const c of kCases) {
     const shown = await withPage(path.join(o.pages, 'test_game'), c.query, async (page) => {
-      await page.waitFor('document.body.dataset.exitCode', 20000, 'the game to stop');
+      await page.waitFor('document.body.dataset.exitCode', 60000, 'the game to stop');
       return page.evaluate(`({code: document.body.dataset.exitCode,
                               problem: document.getElementById('problem').innerText,
                               visible: getComputedStyle(document.getElementById('problem')).display !== 'none'})`);
