@@ -23,28 +23,12 @@ export CFLAGS="-O2" CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
 # configure looks for the libraries built here only.
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
 
-# fetch, autotools, jpeg_turbo, stb_pc, static_pc: the source packages at
+# built, autotools, jpeg_turbo, stb_pc, static_pc: the source packages at
 # the Linux build's versions, built into $prefix.
 source "$root/scripts/source-packages.sh"
 
 # zlib's own configure script (not autotools): a static library only.
-zlib() {
-  local version
-  version=$(version_of zlib1g-dev)
-  local stamp=$prefix/.built-zlib-$version
-  [ -f "$stamp" ] && return 0
-  local dir
-  dir=$(fetch zlib "$version")
-  local out=$libs/build-zlib
-  rm -rf "$out" && mkdir -p "$out"
-  (cd "$out" && "$dir/configure" --static --prefix="$prefix" && make -j"$jobs" libz.a && make install) \
-    >"$libs/logs/zlib.log" 2>&1 || {
-    tail -30 "$libs/logs/zlib.log"
-    echo "building zlib failed; the whole log is $libs/logs/zlib.log" >&2
-    return 1
-  }
-  touch "$stamp"
-}
+zlib_make() { "$1/configure" --static --prefix="$prefix" && make -j"$jobs" libz.a && make install; }
 
 # CMake runs its size checks' programs through node; emcmake's own emulator
 # line names a flag node 20 refuses.
@@ -59,7 +43,7 @@ pids=()
 ( autotools ogg libogg "$(version_of libogg-dev)" &&
   autotools vorbis libvorbis "$(version_of libvorbis-dev)" --with-ogg="$prefix" --disable-docs --disable-examples ) &
 pids+=($!)
-( zlib && autotools png libpng1.6 "$(version_of libpng-dev)" --with-zlib-prefix="$prefix" ) &
+( built zlib zlib "$(version_of zlib1g-dev)" zlib_make && autotools png libpng1.6 "$(version_of libpng-dev)" --with-zlib-prefix="$prefix" ) &
 pids+=($!)
 jpeg &
 pids+=($!)

@@ -20,8 +20,8 @@ export CFLAGS="-O2" CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
 # configure looks for the cross-built libraries only.
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
 
-# fetch, autotools, jpeg_turbo, stb_pc, static_pc: the source packages at
-# the Linux build's versions, built into $prefix.
+# autotools, jpeg_turbo, stb_pc, static_pc: the source packages at the
+# Linux build's versions, built into $prefix.
 source "$root/scripts/source-packages.sh"
 
 jpeg() {

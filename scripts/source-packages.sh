@@ -47,18 +47,19 @@ fetch() {
 # The build steps below expect $prefix (where the libraries are installed),
 # $host (the configure triple), $jobs and $root.
 
-# autotools NAME SOURCE VERSION [configure options]: configure, make, install.
-autotools() {
-  local name=$1 src=$2 version=$3
-  shift 3
+# built NAME SOURCE VERSION STEP [arguments]: once per version, unpacks the
+# source package SOURCE and runs STEP (given its folder and the arguments)
+# in a fresh build folder, the output in logs/NAME.log, shown when it fails.
+built() {
+  local name=$1 src=$2 version=$3 step=$4
+  shift 4
   local stamp=$prefix/.built-$name-$version
   [ -f "$stamp" ] && return 0
   local dir
   dir=$(fetch "$src" "$version")
   local out=$libs/build-$name
   rm -rf "$out" && mkdir -p "$out"
-  (cd "$out" && "$dir/configure" --host=$host --prefix="$prefix" --disable-shared --enable-static "$@" &&
-     make -j"$jobs" && make install) >"$libs/logs/$name.log" 2>&1 || {
+  (cd "$out" && "$step" "$dir" "$@") >"$libs/logs/$name.log" 2>&1 || {
     tail -30 "$libs/logs/$name.log"
     echo "building $name failed; the whole log is $libs/logs/$name.log" >&2
     return 1
@@ -66,25 +67,31 @@ autotools() {
   touch "$stamp"
 }
 
+configure_make() {
+  local dir=$1
+  shift
+  "$dir/configure" --host=$host --prefix="$prefix" --disable-shared --enable-static "$@" && make -j"$jobs" &&
+    make install
+}
+
+cmake_install() {
+  local dir=$1
+  shift
+  cmake -S "$dir" -B . -G Ninja "$@" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" &&
+    cmake --build . -j"$jobs" && cmake --install .
+}
+
+# autotools NAME SOURCE VERSION [configure options]: configure, make, install.
+autotools() {
+  local name=$1 src=$2 version=$3
+  shift 3
+  built "$name" "$src" "$version" configure_make "$@"
+}
+
 # jpeg_turbo [cmake options]: libjpeg-turbo (static, no TurboJPEG API).
 jpeg_turbo() {
-  local version
-  version=$(version_of libjpeg62-turbo-dev)
-  local stamp=$prefix/.built-jpeg-$version
-  [ -f "$stamp" ] && return 0
-  local dir
-  dir=$(fetch libjpeg-turbo "$version")
-  local out=$libs/build-jpeg
-  rm -rf "$out"
-  (cmake -S "$dir" -B "$out" -G Ninja "$@" \
-     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-     -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF &&
-   cmake --build "$out" -j"$jobs" && cmake --install "$out") >"$libs/logs/jpeg.log" 2>&1 || {
-    tail -30 "$libs/logs/jpeg.log"
-    echo "building libjpeg-turbo failed; the whole log is $libs/logs/jpeg.log" >&2
-    return 1
-  }
-  touch "$stamp"
+  built jpeg libjpeg-turbo "$(version_of libjpeg62-turbo-dev)" cmake_install "$@" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF
 }
 
 # stb is header-only: the Debian package's headers, seen as <stb/...>
