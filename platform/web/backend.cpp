@@ -1,7 +1,7 @@
-// platform/web/backend.cpp - the one backend of the web build, and the run's
-// bookkeeping: frames done, the virtual clock's step, the frame limit. Its
-// options come from the page's address as ZYNOR_* variables (page/zynor-page.js).
-// Main thread.
+// platform/web/backend.cpp - the one backend of the web build; the run's
+// bookkeeping (frames done, the virtual clock's step, the frame limit) is
+// soft/backend_run.cpp's, as on Linux. Its options come from the page's
+// address as the command line (page/zynor-page.js). Main thread.
 #include "platform/backend.h"
 
 #include <cstdio>
@@ -9,10 +9,8 @@
 
 #include "platform/driver.h"
 #include "platform/os.h"
-#include "platform/soft/message_queue.h"
-#include "platform/soft/native_events.h"
+#include "platform/soft/backend_run.h"
 #include "platform/soft/window_system.h"
-#include "platform/window.h"
 
 namespace zyn::plat {
 
@@ -20,13 +18,7 @@ std::unique_ptr<Driver> CreateWebDriver();
 
 namespace {
 
-struct BackendRun {
-    BackendOptions options;
-    std::unique_ptr<Driver> driver;
-    int framesDone = 0;
-    bool closing = false;   // the frame limit has asked the window to close
-};
-BackendRun run;
+BackendRun& run = GetBackendRun();
 
 }  // namespace
 
@@ -54,17 +46,7 @@ bool StartBackend(const BackendOptions& options) {
     return true;
 }
 
-void StopBackend() {
-    if (run.driver) {
-        ResetWindowSystem();
-        run.driver->Stop();
-        SetActiveDriver(nullptr);
-    }
-    ResetMessageQueue();
-    ResetNativeInput();
-    StopVirtualClock();
-    run = BackendRun{};
-}
+void StopBackend() { StopBackendRun(); }
 
 int RunExitCode(int hostExitCode) { return hostExitCode; }
 
@@ -74,18 +56,6 @@ void SetVsync(bool on) { run.options.vsync = on; }
 // Nobody is at a terminal to press a key.
 bool RunIsInteractive() { return false; }
 
-void FrameDone() {
-    ++run.framesDone;
-    if (run.options.virtualFrameMs > 0) AdvanceVirtualClock(static_cast<uint32_t>(run.options.virtualFrameMs));
-    if (run.driver) run.driver->FrameDone();
-    if (run.options.frames <= 0 || run.framesDone < run.options.frames || run.closing) return;
-    // The limit ends the run as a user would: the window is asked to close.
-    run.closing = true;
-    if (Window window = MainWindow()) {
-        PostMessage(window, WM_CLOSE, 0, 0);
-    } else {
-        PostQuitMessage(0);
-    }
-}
+void FrameDone() { EndBackendFrame(); }
 
 }  // namespace zyn::plat
