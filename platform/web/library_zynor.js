@@ -160,7 +160,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // The sound the page plays: 16-bit stereo frames, queued in the worklet.
-    // Before the worklet is there, they wait here (the newest 200 ms).
+    // Before the worklet is there, they wait here: the newest 100 ms, what
+    // the worklet starts with (the older ones would come late), or all of
+    // them when the page records the sound.
     openAudio: function(rate) {
       var P = ZynorPage;
       if (typeof AudioWorkletNode === 'undefined' || !window.isSecureContext) {
@@ -206,7 +208,7 @@ mergeInto(LibraryManager.library, {
       }
       audio.waiting.push(chunk);
       audio.waitingFrames += count;
-      while (audio.waitingFrames - audio.waiting[0].length / 2 >= audio.rate / 5) {
+      while (!Module['zynorRecordAudio'] && audio.waitingFrames - audio.waiting[0].length / 2 >= audio.rate / 10) {
         audio.waitingFrames -= audio.waiting.shift().length / 2;
       }
     },

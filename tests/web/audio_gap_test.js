@@ -30,10 +30,13 @@ const kBusySeconds = 3;
         `no quantum ran short while busy (${r.after.underruns - r.before.underruns} did, ` +
         `${r.after.underrunFrames - r.before.underrunFrames} frames)`);
   check(r.after.droppedFrames === 0, `no frame was dropped (${r.after.droppedFrames})`);
-  const received = int16FromBase64(r.received), out = int16FromBase64(r.played);
+  // What was played follows what was received from the first frame heard:
+  // those the worklet let go before it started were never due.
+  const skip = 2 * r.after.skippedFrames;
+  const received = int16FromBase64(r.received).subarray(skip), out = int16FromBase64(r.played);
   let first = -1;
   for (let i = 0; i < out.length && first < 0; ++i) if (out[i] !== received[i]) first = i;
   check(first < 0 && out.length <= received.length,
-        `the ${out.length / 2} frames played are the first of the ${received.length / 2} received` +
+        `the ${out.length / 2} frames played are those received from the ${skip / 2}th on` +
         (first < 0 ? '' : ` (not from sample ${first})`));
 })().catch((e) => fail(e.stack || String(e)));

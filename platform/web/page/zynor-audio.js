@@ -2,8 +2,9 @@
 // stereo frames come from the game's main thread (about 100 ms ahead) and
 // play in order. Playing starts once that much is queued; an empty queue
 // plays silence (an underrun, counted); a queue that grew past twice that
-// (the game's clock ran ahead of the speaker) loses its oldest frames
-// (counted). With processorOptions.record, every frame received and every
+// loses its oldest frames: before playing starts (the page not yet clicked,
+// the audio thread not yet running) they were never going to be heard,
+// afterwards the game's clock ran ahead of the speaker (counted). With processorOptions.record, every frame received and every
 // frame played is kept, for a report.
 class ZynorOutput extends AudioWorkletProcessor {
   constructor(options) {
@@ -15,7 +16,8 @@ class ZynorOutput extends AudioWorkletProcessor {
     this.queued = 0;      // frames in the queue
     this.offset = 0;      // frames of queue[0] already played
     this.playing = false;
-    this.counts = {received: 0, played: 0, underrunFrames: 0, underruns: 0, droppedFrames: 0};
+    // skippedFrames: lost before playing started; droppedFrames: lost after.
+    this.counts = {received: 0, played: 0, underrunFrames: 0, underruns: 0, skippedFrames: 0, droppedFrames: 0};
     this.recorded = o.record ? {received: [], played: []} : null;
     this.port.onmessage = (e) => this.receive(e.data);
   }
@@ -46,7 +48,8 @@ class ZynorOutput extends AudioWorkletProcessor {
       this.offset += n;
       frames -= n;
       this.queued -= n;
-      this.counts.droppedFrames += n;
+      if (this.playing) this.counts.droppedFrames += n;
+      else this.counts.skippedFrames += n;
       if (this.offset * 2 >= this.queue[0].length) {
         this.queue.shift();
         this.offset = 0;
