@@ -28,13 +28,23 @@ function(zynor_game target dir)
   endif()
 endfunction()
 
-# zynor_add_game(<target> SOURCES <files...> [OUTPUT_DIR <dir>] [ASSETS <files...>])
+# The zynor tree this file is in, when it is (not in the installed kit).
+get_filename_component(ZYNOR_TREE ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+if(NOT EXISTS ${ZYNOR_TREE}/scripts/build-web.sh)
+  set(ZYNOR_TREE "")
+endif()
+
+# zynor_add_game(<target> SOURCES <files...> [OUTPUT_DIR <dir>] [ASSETS <files...>]
+#                [WEB_PAGE <dir>])
 # Builds the game program <target> into OUTPUT_DIR (default: a folder named
 # <target> in the current binary folder), copies ASSETS beside it, and adds
 # the target run_<target>, which runs the host on that folder:
 #   cmake --build build --target run_<target>
+# WEB_PAGE: also the target web_<target>, which makes the game's web page in
+# <dir> (scripts/build-web.sh on this game's folder; a game built inside the
+# zynor tree, where the host's sources are).
 function(zynor_add_game target)
-  cmake_parse_arguments(G "" "OUTPUT_DIR" "SOURCES;ASSETS" ${ARGN})
+  cmake_parse_arguments(G "" "OUTPUT_DIR;WEB_PAGE" "SOURCES;ASSETS" ${ARGN})
   if(NOT G_SOURCES)
     message(FATAL_ERROR "zynor_add_game(${target}): no SOURCES")
   endif()
@@ -51,6 +61,15 @@ function(zynor_add_game target)
   endforeach()
   if(EMSCRIPTEN)
     return()  # the page is served, not run (scripts/build-web.sh)
+  endif()
+  if(G_WEB_PAGE)
+    if(NOT ZYNOR_TREE)
+      message(FATAL_ERROR "zynor_add_game(${target} WEB_PAGE): web pages are built inside the zynor tree")
+    endif()
+    get_filename_component(page ${G_WEB_PAGE} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
+    add_custom_target(web_${target}
+      COMMAND ${ZYNOR_TREE}/scripts/build-web.sh ${CMAKE_CURRENT_SOURCE_DIR} ${page}
+      USES_TERMINAL VERBATIM COMMENT "Making the web page of ${target} in ${page}")
   endif()
   add_custom_target(run_${target}
     COMMAND $<TARGET_FILE:zynor::zynor> ${G_OUTPUT_DIR}

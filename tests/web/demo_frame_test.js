@@ -19,7 +19,8 @@ const kFrame = 60;
     window.zynorHooks = {frame(n, zynor) {
       if (n !== ${kFrame}) return;
       const p = zynor.readPixels();
-      window.zynorCaptured = {width: p.width, height: p.height, present: zynor.present, rgba: zynorBase64(p.rgba)};
+      window.zynorCaptured = {width: p.width, height: p.height, present: zynor.present, rgba: zynorBase64(p.rgba),
+                              cursor: document.getElementById('canvas').style.cursor};
     }};`;
   const shot = await withPage(path.join(o.pages, 'demo'), '?virtual-clock=16', (page) =>
     page.waitFor('window.zynorCaptured', 60000, 'frame ' + kFrame), {hooks});
@@ -39,4 +40,7 @@ const kFrame = 60;
          `headless ${truth.rgba.slice(i, i + 3).join(',')}`);
   }
   check(true, `frame ${kFrame}: all ${rgba.length / 4} pixels as the headless backend's`);
+  // The demo's cursor, the host's pointing hand, is drawn from its pixels.
+  check(/^url\("data:image\/png;base64,[^"]+"\) 13 9, auto$/.test(shot.cursor),
+        `the canvas's cursor is the pointing hand's picture at its hot spot (${shot.cursor.slice(0, 40)}...)`);
 })().catch((e) => fail(e.stack || String(e)));

@@ -63,6 +63,8 @@ function nativeScript() {
       return {left: r.left, top: r.top, scale: r.width / c.width};
     })()`);
     check(rect.scale === 2, 'the canvas is shown at twice its size');
+    const title = await page.evaluate('document.title');
+    check(title === 'Input Test', `the page's title is the game's ("${title}")`);
     const frames = () => page.evaluate('Module.zynor.stats.frames');
     const settle = async () => {
       const now = await frames();
