@@ -21,6 +21,10 @@ const kSteps = [
   {key: kKey('Enter', 'Enter', 13, '\r'), script: ['down ENTER', 'up ENTER']},
   {click: {button: 'left', x: 100, y: 50}, script: ['move 100 50', 'press left 100 50', 'release left 100 50']},
   {click: {button: 'right', x: 30, y: 200}, script: ['move 30 200', 'press right 30 200', 'release right 30 200']},
+  // The page losing and getting back the focus: the game's frames stop
+  // while its window is inactive, and go on after.
+  {page: "window.dispatchEvent(new FocusEvent('blur'))", script: ['deactivate'], paused: true},
+  {page: "window.dispatchEvent(new FocusEvent('focus'))", script: ['activate'], paused: false},
 ];
 
 // The game's lines as a sequence: the state words when they change, and every event.
@@ -48,7 +52,7 @@ function nativeScript() {
 
 (async () => {
   const o = options();
-  const native = runNative(o.zynor, ['--frames', '100', '--virtual-clock', '16', '--input', nativeScript(), o.game],
+  const native = runNative(o.zynor, ['--frames', '110', '--virtual-clock', '16', '--input', nativeScript(), o.game],
                            {ZI_WATCH: kWatch});
   check(native.status === 0, 'the native run ends with 0 (' + native.status + ')');
   const expected = sequence(native.stdout.split('\n'));
@@ -73,7 +77,15 @@ function nativeScript() {
     const input = (method, params) => page.send(method, params);
     await settle();
     for (const step of kSteps) {
-      if (step.key) {
+      if (step.page) {
+        await page.evaluate(step.page);
+        await settle();
+        const gameFrames = () => page.console.filter((l) => l.startsWith('game: frame')).length;
+        const before = gameFrames();
+        await settle();
+        check((gameFrames() === before) === step.paused,
+              `${step.script[0]}: the game's frames ${step.paused ? 'stop' : 'go on'} (${before} -> ${gameFrames()})`);
+      } else if (step.key) {
         await input('Input.dispatchKeyEvent', {type: 'keyDown', ...step.key});
         await settle();
         await input('Input.dispatchKeyEvent', {type: 'keyUp', ...step.key, text: undefined});
