@@ -136,6 +136,7 @@ struct CpuFeatures {
     bool sse2 = false;
     bool ssse3 = false;
     bool avx2 = false;        // only when the OS saves the wide registers
+    bool avx512 = false;      // AVX-512 F and BW, when the OS saves the 512-bit registers and masks
 };
 const CpuFeatures& GetCpuFeatures();
 
