@@ -3,6 +3,9 @@
 # ZYNOR_WEB_PREFIX (their install prefix, with the pkg-config files).
 execute_process(COMMAND em-config EMSCRIPTEN_ROOT OUTPUT_VARIABLE zynor_emscripten_root
   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+# Emscripten calls the processor x86 unless told otherwise (for old
+# projects); the x86 vector kernels (SSE2, AVX2 files) are not for it.
+set(EMSCRIPTEN_SYSTEM_PROCESSOR wasm32)
 include(${zynor_emscripten_root}/cmake/Modules/Platform/Emscripten.cmake)
 
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZYNOR_WEB_PREFIX)
