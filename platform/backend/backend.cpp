@@ -1,6 +1,7 @@
-// platform/backend/backend.cpp - the choice of backend, and the frame bookkeeping
-// every backend shares: the frame count, the virtual clock's step and the
-// frame limit. The options themselves: backend_options.cpp. Main thread.
+// platform/backend/backend.cpp - the choice of backend on Linux; the frame
+// bookkeeping it shares with the web (the frame count, the virtual clock's
+// step, the frame limit) is soft/backend_run.cpp. The options themselves:
+// backend_options.cpp. Main thread.
 #include "platform/backend.h"
 
 #include <cstdio>
@@ -13,11 +14,9 @@
 #include "platform/common/backend_options.h"
 #include "platform/driver.h"
 #include "platform/headless/headless_options.h"
-#include "platform/soft/message_queue.h"
-#include "platform/soft/native_events.h"
+#include "platform/soft/backend_run.h"
 #include "platform/os.h"
 #include "platform/recording.h"
-#include "platform/soft/display_system.h"
 #include "platform/window.h"
 #include "platform/soft/window_system.h"
 
@@ -28,14 +27,7 @@ std::unique_ptr<Driver> CreateSdlDriver();  // null when built without SDL
 
 namespace {
 
-struct BackendRun {
-    BackendOptions options;
-    std::unique_ptr<Driver> driver;
-    int framesDone = 0;
-    bool closing = false;   // the frame limit has asked the window to close
-};
-
-BackendRun run;
+BackendRun& run = GetBackendRun();
 // Kept past StopBackend: the exit code is decided after the backend stops.
 bool runFailed = false;
 
@@ -58,8 +50,6 @@ std::vector<std::string> CheckCommandLineOptions(const BackendOptions& options) 
     if (given.extra.empty()) return {};
     return HeadlessOptionProblems(given);
 }
-
-int RunBackendElsewhere(const BackendOptions&) { return -1; }
 
 bool StartBackend(const BackendOptions& options) {
     StopBackend();
@@ -111,20 +101,9 @@ bool StartBackend(const BackendOptions& options) {
 }
 
 void StopBackend() {
-    if (run.driver) {
-        StopRecording();
-        runFailed = runFailed || run.driver->RunFailed() || RecordingFailed();
-        ResetWindowSystem();
-        run.driver->Stop();
-        SetActiveDriver(nullptr);
-        run.driver.reset();
-    }
-    ResetMessageQueue();
-    ResetNativeInput();
-    StopVirtualClock();
-    ResetPasses();
-    run.framesDone = 0;
-    run.closing = false;
+    StopRecording();
+    if (run.driver) runFailed = runFailed || run.driver->RunFailed();
+    StopBackendRun();
 }
 
 int RunExitCode(int hostExitCode) {
@@ -141,39 +120,6 @@ bool RunIsInteractive() {
     return run.driver && run.options.name != "headless" && run.options.frames <= 0 && StdinIsTerminal();
 }
 
-void RecordBackendFacts() {
-    const ScreenState& screen = GetWindowSystem().screen;
-    RecordFact("backend", run.options.name);
-    RecordFact("desktop", std::to_string(screen.desktopWidth) + "x" + std::to_string(screen.desktopHeight) + "x" +
-                              std::to_string(screen.desktop555 ? 15 : screen.desktopDepth));
-    RecordFact("modes", ModesWord(ConfiguredDisplayModes()));
-}
-
-void FrameDone() {
-    ++run.framesDone;
-    // A replay's clock follows the recorded times instead (ReadPassTick).
-    if (run.options.virtualFrameMs > 0 && !Replaying()) {
-        AdvanceVirtualClock(static_cast<uint32_t>(run.options.virtualFrameMs));
-    }
-    if (run.driver) run.driver->FrameDone();
-    int limit = run.options.frames;
-    const int last = run.driver ? run.driver->LastPass() : 0;
-    const bool atLast = last > 0 && (limit <= 0 || last < limit);
-    if (atLast) limit = last;
-    if (limit > 0 && run.framesDone >= limit && !run.closing) {
-        // The limit ends the run as a user would: the window is asked to close.
-        run.closing = true;
-        if (atLast && !run.driver->LastPassLine().empty()) {
-            fprintf(stderr, "platform: %s\n", run.driver->LastPassLine().c_str());
-        }
-        if (Window window = MainWindow()) {
-            RecordCloseRequest();  // a replay of this run closes it in the same pass
-            PostMessage(window, WM_CLOSE, 0, 0);
-        } else {
-            PostQuitMessage(0);
-        }
-    }
-    PassDone();
-}
+void FrameDone() { EndBackendFrame(); }
 
 }  // namespace zyn::plat

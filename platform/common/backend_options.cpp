@@ -20,6 +20,10 @@ const char* const kBackendNames = "win32|headless";
 const char* const kBackendHelp = "the backend: win32, the system's own windows, DirectDraw and DirectSound (default), "
                                  "or headless";
 const bool kHasHeadlessBackend = true;
+#elif defined(__EMSCRIPTEN__)
+const char* const kBackendNames = "web";
+const char* const kBackendHelp = "the backend: the page's canvas, its events and an AudioWorklet";
+const bool kHasHeadlessBackend = false;
 #else
 const char* const kBackendNames = "headless|sdl";
 const char* const kBackendHelp = "the backend (default: sdl where a display answers, else headless)";

@@ -184,16 +184,6 @@ void ReadReplay(const char* path, const BackendOptions& options, HeadlessConfig*
 
 }  // namespace
 
-std::string ModesWord(const std::vector<DisplayMode>& modes) {
-    std::string text;
-    for (const DisplayMode& m : modes) {
-        if (!text.empty()) text += ",";
-        text += std::to_string(m.width) + "x" + std::to_string(m.height) + "x" + std::to_string(m.bitsPerPixel) + "@" +
-                std::to_string(m.refreshHz);
-    }
-    return text.empty() ? "none" : text;
-}
-
 HeadlessConfig ReadHeadlessConfig(const BackendOptions& options) {
     HeadlessConfig c;
     if (const char* v = options.Extra("replay")) ReadReplay(v, options, &c);

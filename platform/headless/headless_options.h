@@ -34,8 +34,6 @@ HeadlessConfig ReadHeadlessConfig(const BackendOptions& options);
 // The problems ReadHeadlessConfig finds in these options.
 std::vector<std::string> HeadlessOptionProblems(const BackendOptions& options);
 // "1,5,10-20", "all" or "last" (the frame limit); false when malformed.
-// A recording's "modes" fact: "640x480x32@60,...", or none.
-std::string ModesWord(const std::vector<DisplayMode>& modes);
 bool ParseFrameList(const std::string& text, int lastFrame, bool* all, std::set<int>* frames);
 
 }  // namespace zyn::plat
