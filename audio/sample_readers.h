@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include <zynor/audio.h>
 
@@ -26,5 +27,10 @@ ReadResult ReadOggSample(FILE* file, Sample& sample, int64_t fileBytes);
 
 // Leaves only the name and flags: a silent record that finds no channel.
 void MakeSilent(Sample& sample);
+
+// A line the loader adds after its own for the file just read, saying what
+// is wrong with it and what would play (the caller's thread's own note).
+void NoteSampleFault(std::string text);
+std::string TakeSampleFault();
 
 }  // namespace zyn

@@ -33,6 +33,7 @@ bool CoreInit() {
         // Name the file actually looked for on this platform.
         const std::string file = plat::ModuleFileName("image_tool.dll");
         Log("<= Missing file: '%s'.\n", file.c_str());
+        Log("<= %s\n", ImageToolError());
         plat::ShowMessageBox(("Missing file " + file + "\n").c_str(), "zynor is upset");
         return false;
     }
