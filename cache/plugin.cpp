@@ -24,7 +24,9 @@ const ImageToolInterface* LoadImageTool() {
         loadError = plat::ModuleError();
         return nullptr;
     }
-    const std::string file = "'" + plat::FindModuleFile("image_tool.dll") + "'";
+    std::string file = "'";  // built by appends: GCC 12 warns wrongly on "'" + string
+    file += plat::FindModuleFile("image_tool.dll");
+    file += "'";
     auto getInterface = reinterpret_cast<U_GetInterfaceFn>(plat::ModuleSymbol(module, "U_GetInterface"));
     const ImageToolInterface* table = getInterface ? getInterface() : nullptr;
     // The host calls ImageLoad and ImageRelease; a table without them is no plug-in.

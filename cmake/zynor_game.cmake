@@ -167,10 +167,10 @@ function(zynor_add_game target)
   if(G_ASSETS)
     zynor_add_assets(${target} ${G_ASSETS})
   endif()
-  # The host by its target name: built first inside the tree, and run through
+  # The host (built first inside the tree), through
   # CMAKE_CROSSCOMPILING_EMULATOR (wine) when the game is cross-built.
   add_custom_target(run_${target}
-    COMMAND zynor::zynor ${G_OUTPUT_DIR}
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:zynor::zynor> ${G_OUTPUT_DIR}
     DEPENDS ${target} USES_TERMINAL VERBATIM
     COMMENT "Running ${target} in ${G_OUTPUT_DIR}")
 endfunction()
