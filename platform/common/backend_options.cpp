@@ -208,7 +208,16 @@ std::string BackendOptionsHelp() {
     std::string lacked;
     for (const OptionInfo& o : kOptions) {
         if (Lacked(o)) {
-            lacked += std::string(lacked.empty() ? "" : " ") + "--" + o.name;
+            // Two blanks in front, lines of at most 78 characters.
+            const std::string word = std::string("--") + o.name;
+            const size_t lineStart = lacked.rfind('\n') == std::string::npos ? 0 : lacked.rfind('\n') + 1;
+            if (lacked.empty()) {
+                lacked = "  " + word;
+            } else if (lacked.size() - lineStart + 1 + word.size() > 78) {
+                lacked += "\n  " + word;
+            } else {
+                lacked += " " + word;
+            }
             continue;
         }
         const char* value = std::strcmp(o.name, "platform") == 0 ? kBackendNames : o.value;
@@ -218,7 +227,7 @@ std::string BackendOptionsHelp() {
         text += left + " " + help + "\n";
     }
     if (!lacked.empty())
-        text += std::string("\nOptions of ") + kLackedOwner + ", not of " + kThisBuild + ":\n  " + lacked + "\n";
+        text += std::string("\nOptions of ") + kLackedOwner + ", not of " + kThisBuild + ":\n" + lacked + "\n";
     return text;
 }
 
