@@ -171,6 +171,15 @@ TEST_P(NewcomerMistakes, GetALineNamingTheFault) {
 INSTANTIATE_TEST_SUITE_P(Cases, NewcomerMistakes, ::testing::ValuesIn(kMistakes),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// --audio-capture makes the folders of its file, as --capture-dir does.
+TEST(NewcomerRuns, AudioCaptureMakesItsFolder) {
+    GameFolder game(kGame);
+    const HostRun run = RunHost(kExe, game, "", "--frames 3 --capture-dir out/pics --audio-capture out/pics/heard.wav");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(fs::is_regular_file(game.path() / "out/pics/heard.wav")) << run.out;
+    EXPECT_EQ(game.Read("out/pics/heard.wav").substr(0, 4), "RIFF");
+}
+
 // A font descriptor baked from outside the game folder names its image as
 // the host opens it, from the game folder.
 TEST(NewcomerFonts, ADescriptorBakedFromOutsideTheGameFolderLoads) {
