@@ -15,8 +15,8 @@ install(TARGETS zynor_api EXPORT zynorTargets)
 install(DIRECTORY include/zynor DESTINATION ${ZYNOR_INCLUDE_INSTALL_DIR})
 install(EXPORT zynorTargets NAMESPACE zynor:: DESTINATION ${ZYNOR_SDK_CMAKE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/zynorConfigVersion.cmake COMPATIBILITY SameMinorVersion)
-install(FILES cmake/zynorConfig.cmake cmake/zynor_game.cmake ${CMAKE_BINARY_DIR}/zynorConfigVersion.cmake
-  DESTINATION ${ZYNOR_SDK_CMAKE_DIR})
+install(FILES cmake/zynorConfig.cmake cmake/zynor_game.cmake cmake/zynor_package.cmake
+  ${CMAKE_BINARY_DIR}/zynorConfigVersion.cmake DESTINATION ${ZYNOR_SDK_CMAKE_DIR})
 install(FILES cmake/toolchain-mingw-i686.cmake DESTINATION sdk/cmake)
 install(DIRECTORY games/template/ DESTINATION sdk/template)
 install(DIRECTORY docs/ DESTINATION sdk/docs PATTERN windows EXCLUDE PATTERN "*.png" EXCLUDE)

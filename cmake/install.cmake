@@ -13,7 +13,7 @@ set(ZYNOR_CMAKE_DIR lib/cmake/zynor)
 # Everything the rules below install; scripts/demo.sh builds it, so that
 # `cmake --install` finds every file after the demo.
 add_custom_target(kit)
-add_dependencies(kit zynor image_tool zynor-font-baker)
+add_dependencies(kit zynor image_tool zynor-font-baker zynor_icon_png)
 
 # Installed programs are stripped; their debug symbols go to a file of their
 # own (made in the build's debug/ folder), installed only with
@@ -58,8 +58,10 @@ install(CODE "
 
 install(EXPORT zynorTargets NAMESPACE zynor:: DESTINATION ${ZYNOR_CMAKE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/zynorConfigVersion.cmake COMPATIBILITY SameMinorVersion)
-install(FILES cmake/zynorConfig.cmake cmake/zynor_game.cmake ${CMAKE_BINARY_DIR}/zynorConfigVersion.cmake
-  DESTINATION ${ZYNOR_CMAKE_DIR})
+install(FILES cmake/zynorConfig.cmake cmake/zynor_game.cmake cmake/zynor_package.cmake
+  ${CMAKE_BINARY_DIR}/zynorConfigVersion.cmake DESTINATION ${ZYNOR_CMAKE_DIR})
+install(PROGRAMS tools/zynor-package DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_BINARY_DIR}/share/icon.png DESTINATION share/zynor)
 
 # Headers only, so arch-independent; found by pkg-config under any prefix.
 configure_file(cmake/zynor.pc.in ${CMAKE_BINARY_DIR}/zynor.pc @ONLY)

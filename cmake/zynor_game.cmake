@@ -4,6 +4,9 @@
 # headers) and zynor::zynor (the host); zynor_bake_font needs
 # zynor::font-baker.
 
+# The packaging script, beside this file in the tree and in the kit.
+set(_ZYNOR_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/zynor_package.cmake)
+
 # zynor_game(<target> <dir>)
 # Makes an existing library target a game program: prog.so (prog.dll on
 # Windows) in <dir>, the name the host loads, exporting nothing but
@@ -152,8 +155,10 @@ endfunction()
 # Builds the game program <target> into OUTPUT_DIR (default: a folder named
 # <target> in the current binary folder), keeps ASSETS there (see
 # zynor_add_assets), and adds the target run_<target>, which runs the host on
-# that folder:
+# that folder, and package_<target>, which packages the game with the host
+# for players (a folder and an archive in the binary folder's package/):
 #   cmake --build build --target run_<target>
+#   cmake --build build --target package_<target>
 function(zynor_add_game target)
   cmake_parse_arguments(G "" "OUTPUT_DIR" "SOURCES;ASSETS" ${ARGN})
   if(NOT G_SOURCES)
@@ -173,4 +178,13 @@ function(zynor_add_game target)
     COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:zynor::zynor> ${G_OUTPUT_DIR}
     DEPENDS ${target} USES_TERMINAL VERBATIM
     COMMENT "Running ${target} in ${G_OUTPUT_DIR}")
+  set(icon)
+  if(DEFINED ZYNOR_ICON)
+    set(icon -DICON=${ZYNOR_ICON})
+  endif()
+  add_custom_target(package_${target}
+    COMMAND ${CMAKE_COMMAND} -DGAME_DIR=${G_OUTPUT_DIR} -DOUT=${CMAKE_BINARY_DIR}/package -DNAME=${target}
+      -DHOST_DIR=$<TARGET_FILE_DIR:zynor::zynor> -DSYSTEM=${CMAKE_SYSTEM_NAME} ${icon} -P ${_ZYNOR_PACKAGE_SCRIPT}
+    DEPENDS ${target} VERBATIM
+    COMMENT "Packaging ${target} for players in ${CMAKE_BINARY_DIR}/package")
 endfunction()

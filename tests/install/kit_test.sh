@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The game developer's kit, as a developer uses it: installed into a fresh
 # prefix (stripped, the debug symbols apart), the template game built out of
-# the tree with find_package and run through its run target, an edited, an
-# added and a generated asset in the game folder after the next build, a
-# game compiled with the pkg-config flags and run by the installed host.
+# the tree with find_package and run through its run target, packaged for
+# players and run from an empty folder, an edited, an added and a generated
+# asset in the game folder after the next build, a game compiled with the
+# pkg-config flags and run by the installed host.
 #   kit_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 src=$1
@@ -15,7 +16,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" || { cat "$work/install.log"; fail "install"; }
 
-for f in bin/zynor lib/zynor/zynor lib/zynor/image_tool.so bin/zynor-font-baker \
+for f in bin/zynor lib/zynor/zynor lib/zynor/image_tool.so bin/zynor-font-baker bin/zynor-package \
+         lib/cmake/zynor/zynor_package.cmake share/zynor/icon.png \
          include/zynor/zynor.h include/zynor/host.h lib/cmake/zynor/zynorConfig.cmake \
          lib/cmake/zynor/zynorConfigVersion.cmake lib/cmake/zynor/zynor_game.cmake \
          share/pkgconfig/zynor.pc share/zynor/template/CMakeLists.txt share/zynor/template/game.c; do
@@ -56,6 +58,37 @@ done
 grep -qE "^\.\.caching font 'fonts/text.zft' \([0-9]+px\)$" "$work/run.log" ||
   { cat "$work/run.log"; fail "the baked font did not load"; }
 grep -qF "$prefix/lib/zynor/zynor" "$work/mygame-build/build.ninja" || fail "run_template does not run the installed host"
+
+# Packaged for players with the kit's zynor-package, unpacked into an empty
+# folder and run with a clean environment: the host, its plug-in and the
+# libraries beside it are the package's own, not the kit's or the system's.
+"$prefix/bin/zynor-package" "$game" "$work/out" > "$work/package.log" 2>&1 ||
+  { cat "$work/package.log"; fail "zynor-package"; }
+player="$work/player"
+mkdir "$player"
+tar xzf "$work/out/template-linux.tar.gz" -C "$player"
+for f in template template.desktop template.png lib/zynor lib/image_tool.so lib/libSDL2-2.0.so.0 \
+         lib/libvorbisfile.so.3 lib/libpng16.so.16 game/prog.so game/assets/ship.png game/fonts/text.zft; do
+  [ -e "$player/template/$f" ] || fail "the package has no $f"
+done
+grep -qx "Exec=sh -c 'exec \"\$(dirname \"%k\")/template\"'" "$player/template/template.desktop" ||
+  { cat "$player/template/template.desktop"; fail "the menu entry does not run the launcher beside it"; }
+(cd / && env -i "$player/template/template" --platform headless --frames 5) > "$work/player.log" 2>&1 ||
+  { cat "$work/player.log"; fail "the unpacked package did not run"; }
+for line in "<= [OK] ProgImp Library Loaded ok." "template: Template game starts" \
+            "..caching bitmap 'assets/ship.png' (32x32x32)" "template: shutdown after 0 beeps" "-Shutdown Core"; do
+  grep -qxF -- "$line" "$work/player.log" || { cat "$work/player.log"; fail "the packaged game did not log '$line'"; }
+done
+# Which files the running host mapped.
+(cd / && exec env -i "$player/template/template" --platform headless) > "$work/player2.log" 2>&1 &
+pid=$!
+for _ in $(seq 300); do grep -q "template: Template game starts" "$work/player2.log" && break; sleep 0.1; done
+maps=$(cat "/proc/$pid/maps" 2>/dev/null || true)
+kill -INT "$pid"
+wait "$pid" || { cat "$work/player2.log"; fail "the packaged game did not end in order on Ctrl+C"; }
+for lib in zynor image_tool.so libSDL2-2.0.so.0 libvorbisfile.so.3 libpng16.so.16 libjpeg.so.62 libstdc++.so.6; do
+  echo "$maps" | grep -qF "$player/template/lib/$lib" || { echo "$maps"; fail "$lib was not loaded from the package"; }
+done
 
 # Assets are dependencies of the build: an edited one is copied by the next
 # build without relinking the game, a file added to an asset folder is

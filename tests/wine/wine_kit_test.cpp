@@ -1,6 +1,7 @@
 // The Windows kit (zynor-windows/) as a game developer uses it, under Wine:
 // the template copied out of sdk/ and built for Windows with the kit's own
-// toolchain file and CMake package, then run through its run target; the
+// toolchain file and CMake package, then run through its run target, and
+// its zip for players unpacked and run; the
 // help written for Windows; the options and settings of the Linux build's
 // headless backend refused in the help's words; a start-up failure of a run
 // started outside a command prompt (its own console, as on a double click)
@@ -79,6 +80,23 @@ TEST_F(WineKit, TheTemplateBuildsForWindowsFromTheKitAndRuns) {
         EXPECT_TRUE(Has(lines, line)) << line << "\n" << run.Dump();
     }
     EXPECT_TRUE(HasPart(lines, "..caching font 'fonts/text.zft' (")) << run.Dump();
+
+    // Packaged for players: the zip unpacked into an empty folder runs from
+    // there, zynor.exe started in it with no argument, as a double click does.
+    ChildProcess pack("cmake --build '" + build + "' --target package_template");
+    ASSERT_EQ(pack.Wait(kEndMs), 0) << pack.Dump();
+    const fs::path player = work_ / "player";
+    fs::create_directories(player);
+    ChildProcess unzip("unzip -q '" + build + "/package/template-windows.zip' -d '" + player.string() + "'");
+    ASSERT_EQ(unzip.Wait(kEndMs), 0) << unzip.Dump();
+    for (const char* f : {"zynor.exe", "image_tool.dll", "prog.dll", "assets/ship.png", "fonts/text.zft", "zynor.ini"})
+        EXPECT_TRUE(fs::exists(player / "template" / f)) << f << " is not in the zip";
+    auto played = RunWine(player / "template", "zynor.exe --frames 20");
+    ASSERT_EQ(played->Wait(kEndMs), 0) << played->Dump();
+    for (const char* line : {"template: Template game starts", "..caching bitmap 'assets/ship.png' (32x32x32)",
+                             "-Shutdown Core"}) {
+        EXPECT_TRUE(Has(played->Lines(), line)) << line << "\n" << played->Dump();
+    }
 }
 
 // --help, as a Windows user reads it.
