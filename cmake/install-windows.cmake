@@ -19,5 +19,5 @@ install(FILES cmake/zynorConfig.cmake cmake/zynor_game.cmake cmake/zynor_package
   ${CMAKE_BINARY_DIR}/zynorConfigVersion.cmake DESTINATION ${ZYNOR_SDK_CMAKE_DIR})
 install(FILES cmake/toolchain-mingw-i686.cmake DESTINATION sdk/cmake)
 install(DIRECTORY games/template/ DESTINATION sdk/template)
-install(DIRECTORY docs/ DESTINATION sdk/docs PATTERN windows EXCLUDE PATTERN "*.png" EXCLUDE)
+install(DIRECTORY docs/ DESTINATION sdk/docs FILES_MATCHING PATTERN "*.md")
 install(FILES docs/windows/README.txt DESTINATION .)

@@ -71,6 +71,8 @@ install(DIRECTORY games/template/ DESTINATION share/zynor/template)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES platform/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME platform.md)
 install(FILES tools/font_baker/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME font-baker.md)
+# The reference of every slot, format, setting and option.
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/reference FILES_MATCHING PATTERN "*.md")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zynor)

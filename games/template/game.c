@@ -4,7 +4,8 @@
  * command: open the console with the key left of 1 and type "speed 400".
  * Escape quits. Copy this folder, rename the game in CMakeLists.txt and build
  * it against an installed kit (see README.md). Every slot used here is in
- * docs/host-interface.md. */
+ * the reference, docs/host-interface.md (installed in share/doc/zynor/reference,
+ * in the Windows kit in sdk/docs). */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
