@@ -32,6 +32,33 @@ int32_t InStepPosition(const Channel& source, const Sample& sample) {
     return static_cast<int32_t>(position);
 }
 
+// A result that hours of play cannot turn negative.
+int32_t Count(int64_t value) { return static_cast<int32_t>(value > INT32_MAX ? INT32_MAX : value); }
+
+// A list channel's `looping` is the segment readers' (1 between fills); the
+// caller's switch is lastSegment.
+int32_t Looping(const Channel& channel) {
+    if (channel.sample && channel.sample->kind == SAMPLE_DYNAMIC) return channel.lastSegment ? 0 : 1;
+    return channel.looping;
+}
+
+// A list is endless: switched off, the segment being read plays to its end
+// and the channel finishes once that is heard (ReadSegments). The result is
+// the number of whole passes of the list heard so far.
+int32_t SetListLooping(Channel& channel, int32_t looping) {
+    const bool wasLooping = !channel.lastSegment;
+    channel.lastSegment = looping == 0;
+    if (looping) {
+        // The end may have been read already: the list goes on after it.
+        channel.looping = 1;
+        channel.remaining = -1;
+        return 1;
+    }
+    if (!wasLooping) return 0;
+    const int64_t passBytes = ListByteLength(channel.sample);
+    return passBytes > 0 ? Count(channel.played / passBytes) : 0;
+}
+
 }  // namespace
 
 int64_t SampleByteLength(const Sample* sample) {
@@ -62,6 +89,7 @@ Channel* ClaimChannel(int32_t channelCount) {
     found->fadeLevel = 1.0f;
     found->currentSegment = nullptr;
     found->segmentIndex = 0;
+    found->lastSegment = false;
     return found;
 }
 
@@ -149,6 +177,7 @@ int32_t SOMX_SetLooping(int32_t id, int32_t loop) {
     Channel* channel = FindChannel(id);
     if (!channel || !channel->sample) return 0;
     const int32_t looping = loop ? 1 : 0;
+    if (channel->sample->kind == SAMPLE_DYNAMIC) return SetListLooping(*channel, looping);
     if (looping == channel->looping) return looping;
     channel->looping = looping;
     if (looping) {
@@ -158,11 +187,11 @@ int32_t SOMX_SetLooping(int32_t id, int32_t loop) {
     const int64_t length = SampleByteLength(channel->sample);
     if (length == 0) {
         channel->remaining = -channel->played;
-        return static_cast<int32_t>(channel->played);
+        return Count(channel->played);
     }
     // The pass being heard plays to its end.
     channel->remaining = length - channel->played % length;
-    return static_cast<int32_t>(channel->played / length);
+    return Count(channel->played / length);
 }
 
 void SOMX_SetPaused(int32_t id, int32_t paused) {
@@ -181,7 +210,7 @@ void SOMX_SetPaused(int32_t id, int32_t paused) {
 float SOMX_GetPitch(int32_t id) { return ReadChannel(id, 0.0f, [](const Channel& c) { return c.pitch.load(); }); }
 float SOMX_GetVolume(int32_t id) { return ReadChannel(id, 0.0f, [](const Channel& c) { return c.volume.load(); }); }
 float SOMX_GetPan(int32_t id) { return ReadChannel(id, 0.0f, [](const Channel& c) { return c.pan.load(); }); }
-int32_t SOMX_GetLooping(int32_t id) { return ReadChannel(id, -1, [](const Channel& c) { return c.looping.load(); }); }
+int32_t SOMX_GetLooping(int32_t id) { return ReadChannel(id, -1, [](const Channel& c) { return Looping(c); }); }
 int32_t SOMX_GetPaused(int32_t id) { return ReadChannel(id, -1, [](const Channel& c) { return c.paused.load(); }); }
 int32_t SOMX_GetState(int32_t id) {
     return ReadChannel(id, CHANNEL_STOPPED, [](const Channel& c) { return c.paused ? CHANNEL_PAUSED : CHANNEL_PLAYING; });

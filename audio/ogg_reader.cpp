@@ -2,8 +2,6 @@
 // 16-bit PCM at once, or kept whole in memory as a stream for the channels to
 // decode while they play. The decoder is opened on the loader's FILE and
 // closes it on release.
-#include <cstdlib>
-
 #include "audio/mixer.h"
 #include "audio/sample_readers.h"
 
@@ -24,11 +22,7 @@ bool KeepFile(FILE* file, long start, Sample& sample, int64_t fileBytes) {
         MixerLog(" file of %lld bytes too large to keep", static_cast<long long>(fileBytes));
         return false;
     }
-    sample.data = static_cast<uint8_t*>(std::calloc(fileBytes ? static_cast<size_t>(fileBytes) : 1, 1));
-    if (!sample.data) {
-        MixerLog(" out of memory for %lld bytes", static_cast<long long>(fileBytes));
-        return false;
-    }
+    if (!NewSampleData(sample, fileBytes)) return false;
     size_t got = 0;
     if (std::fseek(file, start, SEEK_SET) == 0) got = std::fread(sample.data, 1, static_cast<size_t>(fileBytes), file);
     // A file that shrank since its size was taken keeps what it still holds.
@@ -59,6 +53,13 @@ void DecodeAll(OggVorbis_File& decoder, Sample& sample) {
     }
 }
 
+// The decoder closes the file; the record is left named and silent.
+ReadResult Refused(OggVorbis_File& decoder, Sample& sample) {
+    ov_clear(&decoder);
+    MakeSilent(sample);
+    return ReadResult::kFailedFileClosed;
+}
+
 }  // namespace
 
 ReadResult ReadOggSample(FILE* file, Sample& sample, int64_t fileBytes) {
@@ -76,15 +77,18 @@ ReadResult ReadOggSample(FILE* file, Sample& sample, int64_t fileBytes) {
     const int64_t decodedBytes = frames > INT64_MAX / frameBytes ? INT64_MAX : frames * frameBytes;
     if (!info || channels < 1 || info->rate < 1) {
         MixerLog(" Ogg stream without channels or rate");
-        ov_clear(&decoder);
-        MakeSilent(sample);
-        return ReadResult::kFailedFileClosed;
+        return Refused(decoder, sample);
     }
+    // Refused before anything is decoded or kept: a few kilobytes with 255
+    // channels in the header decode to hundreds of megabytes no channel plays.
+    if (channels > 2) {
+        MixerLog(" Ogg stream of %d channels: only 1 or 2 can play", channels);
+        return Refused(decoder, sample);
+    }
+    if (!PlayableRate(info->rate)) return Refused(decoder, sample);
     if (frames < 0) {
         MixerLog(" Ogg stream of unknown length (error %lld)", static_cast<long long>(frames));
-        ov_clear(&decoder);
-        MakeSilent(sample);
-        return ReadResult::kFailedFileClosed;
+        return Refused(decoder, sample);
     }
     const bool stream = StreamChosen(sample.flags, fileBytes);
     // A stream's decoded size only counts bytes; a decode allocates it.
@@ -92,12 +96,10 @@ ReadResult ReadOggSample(FILE* file, Sample& sample, int64_t fileBytes) {
     if (decodedBytes > bound) {
         MixerLog(" Ogg stream decoding to %lld bytes, more than %lld", static_cast<long long>(decodedBytes),
                  static_cast<long long>(bound));
-        ov_clear(&decoder);
-        MakeSilent(sample);
-        return ReadResult::kFailedFileClosed;
+        return Refused(decoder, sample);
     }
     sample.channels = channels;
-    sample.rate = static_cast<int32_t>(info->rate > INT32_MAX ? INT32_MAX : info->rate);
+    sample.rate = static_cast<int32_t>(info->rate);
     sample.bits = 16;
     MixerLog(" %d/%d/%d Ogg (%.2fs)", sample.rate, 16, sample.channels,
              static_cast<double>(decodedBytes) / (static_cast<double>(sample.rate) * sample.channels * 2));
@@ -106,24 +108,14 @@ ReadResult ReadOggSample(FILE* file, Sample& sample, int64_t fileBytes) {
         MixerLog(" streamed");
         sample.decodedLength = static_cast<int32_t>(decodedBytes);
         sample.kind = SAMPLE_STREAM;
-        const bool kept = KeepFile(file, start, sample, fileBytes);
+        if (!KeepFile(file, start, sample, fileBytes)) return Refused(decoder, sample);
         ov_clear(&decoder);
-        if (!kept) {
-            MakeSilent(sample);
-            return ReadResult::kFailedFileClosed;
-        }
         return ReadResult::kOkFileClosed;
     }
 
     MixerLog(" decoded to PCM");
     sample.kind = SAMPLE_PCM;
-    sample.data = static_cast<uint8_t*>(std::calloc(decodedBytes ? static_cast<size_t>(decodedBytes) : 1, 1));
-    if (!sample.data) {
-        MixerLog(" out of memory for %lld bytes", static_cast<long long>(decodedBytes));
-        ov_clear(&decoder);
-        MakeSilent(sample);
-        return ReadResult::kFailedFileClosed;
-    }
+    if (!NewSampleData(sample, decodedBytes)) return Refused(decoder, sample);
     sample.length = static_cast<int32_t>(decodedBytes);
     DecodeAll(decoder, sample);
     ov_clear(&decoder);

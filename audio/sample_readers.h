@@ -28,6 +28,17 @@ ReadResult ReadOggSample(FILE* file, Sample& sample, int64_t fileBytes);
 // Leaves only the name and flags: a silent record that finds no channel.
 void MakeSilent(Sample& sample);
 
+// False, with a line, for a rate the sound driver cannot play
+// (DSBFREQUENCY_MIN..MAX): the record would play at another channel's
+// frequency, or at none.
+bool PlayableRate(int64_t rate);
+
+// A record's data of `bytes` bytes, zero-filled, counted against the sound
+// budget (sound_budget.cpp); null with a line when it does not fit or no
+// memory is left. Free with FreeSampleData, which gives the share back.
+uint8_t* NewSampleData(Sample& sample, int64_t bytes);
+void FreeSampleData(Sample& sample);
+
 // A line the loader adds after its own for the file just read, saying what
 // is wrong with it and what would play (the caller's thread's own note).
 void NoteSampleFault(std::string text);

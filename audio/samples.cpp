@@ -1,7 +1,10 @@
 // audio/samples.cpp - the sample table: lookup by name, the loader that
-// claims a record and runs a reader, and the release of every sample at
-// shutdown. Caller's thread, no lock: the feeding thread only reads records
-// that channels play, and a named record is never changed here.
+// claims a record and runs a reader, the spare record of a full table, and
+// the release of every sample at shutdown. Any thread, one load at a time
+// under the table's lock (the feeding thread only reads records that
+// channels play, and never takes it); a record is returned only once its
+// load is complete, and a named record is never changed here. The spare is
+// the exception, cleared under the channels' lock.
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +15,8 @@
 namespace zyn {
 
 namespace {
+
+std::atomic<SamplesReleasedHook> releasedHook{nullptr};
 
 Sample* FindSample(const char* name) {
     for (Sample& sample : Mixer().samples)
@@ -48,6 +53,18 @@ int64_t FileBytes(FILE* file) {
     return end;
 }
 
+// The spare as every caller gets it: all zero. Whatever the last one wrote
+// into it (the documented list, say) is gone, and a channel still playing
+// it is finished first, since the record no longer holds what it played.
+Sample* CleanSpare() {
+    MixerGuard guard;
+    MixerState& mixer = Mixer();
+    for (int32_t i = 0; i < mixer.channelCount; ++i)
+        if (mixer.channels[i].sample == &mixer.spareSample) FinishChannel(&mixer.channels[i]);
+    mixer.spareSample = Sample{};
+    return &mixer.spareSample;
+}
+
 }  // namespace
 
 namespace {
@@ -69,25 +86,41 @@ std::string TakeSampleFault() {
     return text;
 }
 
+void MakeSilent(Sample& sample) {
+    char* name = sample.name;
+    const int32_t flags = sample.flags;
+    FreeSampleData(sample);
+    sample = Sample{};
+    sample.name = name;
+    sample.flags = flags;
+}
+
+bool PlayableRate(int64_t rate) {
+    if (rate >= plat::DSBFREQUENCY_MIN && rate <= plat::DSBFREQUENCY_MAX) return true;
+    MixerLog(" sample rate %lld Hz outside %u..%u", static_cast<long long>(rate), plat::DSBFREQUENCY_MIN,
+             plat::DSBFREQUENCY_MAX);
+    return false;
+}
+
 Sample* SOMX_LoadSample(const char* fileName, int32_t flags) {
-    MixerState& mixer = Mixer();
+    SampleTableGuard guard;
     // A nameless record would count as free and be handed out again while
     // its caller still uses it.
     if (!fileName) {
         MixerLog("SOMX sample without a file name.\n");
-        return &mixer.spareSample;
+        return CleanSpare();
     }
     if (Sample* found = FindSample(fileName)) return found;
     Sample* sample = FirstFreeSample();
     if (!sample) {
         MixerLog("SOMX Out of free samples.\n");
-        return &mixer.spareSample;
+        return CleanSpare();
     }
     *sample = Sample{};
     sample->name = CopyText(fileName);
     if (!sample->name) {
         MixerLog("SOMX sample name out of memory.\n");
-        return &mixer.spareSample;
+        return CleanSpare();
     }
     sample->flags = flags;
     MixerLog("SOMX sample <- '%s'", fileName);
@@ -117,13 +150,22 @@ Sample* SOMX_LoadSample(const char* fileName, int32_t flags) {
 }
 
 void FreeAllSamples() {
-    for (Sample& sample : Mixer().samples) {
-        if (!sample.name) continue;
-        std::free(sample.name);
-        std::free(sample.data);
-        sample.name = nullptr;
-        sample.data = nullptr;
+    bool released = false;
+    {
+        SampleTableGuard guard;
+        for (Sample& sample : Mixer().samples) {
+            if (!sample.name) continue;
+            std::free(sample.name);
+            FreeSampleData(sample);
+            sample.name = nullptr;
+            released = true;
+        }
     }
+    // Outside the table's lock: the hook may load again.
+    if (!released) return;
+    if (SamplesReleasedHook hook = releasedHook.load()) hook();
 }
+
+void SetSamplesReleasedHook(SamplesReleasedHook hook) { releasedHook = hook; }
 
 }  // namespace zyn

@@ -1,16 +1,17 @@
-// audio/table.cpp - the mixer's table of services, channel lookup and ids,
-// and SOMX_GetSample. The table is filled on first ask and lives for the
-// process.
+// audio/table.cpp - the mixer's one state, its table of services, channel
+// lookup and ids, and SOMX_GetSample. The table is filled on first ask and lives for the
+// process; it is filled again before a game program's library goes, since
+// the game may have written its own functions into it.
 #include "audio/mixer.h"
 
 namespace zyn {
 
 namespace {
-AudioInterface table;
-}
 
-const AudioInterface* GetAudioInterface() {
-    if (table.version == AUDIO_INTERFACE_VERSION) return &table;
+MixerState mixer;
+AudioInterface table;
+
+void FillTable() {
     table.SOMX_InitAudio = &SOMX_InitAudio;
     table.SOMX_ShutdownAudio = &SOMX_ShutdownAudio;
     table.SOMX_SetLogCallback = &SOMX_SetLogCallback;
@@ -35,8 +36,18 @@ const AudioInterface* GetAudioInterface() {
     table.SOMX_Update = &SOMX_Update;
     table.SOMX_SetActive = &SOMX_SetActive;
     table.version = AUDIO_INTERFACE_VERSION;
+}
+
+}  // namespace
+
+MixerState& Mixer() { return mixer; }
+
+const AudioInterface* GetAudioInterface() {
+    if (table.version != AUDIO_INTERFACE_VERSION) FillTable();
     return &table;
 }
+
+void RestoreAudioInterface() { FillTable(); }
 
 Channel* FindChannel(int32_t id) {
     // Free records carry 0, so 0 must not match them.

@@ -1,7 +1,6 @@
 // audio/wav_reader.cpp - WAV files with the fixed 44-byte header: format
 // chunk size at 16, channels at 22, bytes per second at 28, bits at 34, data
 // size at 40, PCM from 44. No other chunk is looked at.
-#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,25 +33,16 @@ std::string FormatChunkFault(const uint8_t* header) {
 
 }  // namespace
 
-void MakeSilent(Sample& sample) {
-    char* name = sample.name;
-    const int32_t flags = sample.flags;
-    std::free(sample.data);
-    sample = Sample{};
-    sample.name = name;
-    sample.flags = flags;
-}
-
 ReadResult ReadWavSample(FILE* file, Sample& sample, int64_t fileBytes) {
     sample.kind = SAMPLE_PCM;
     uint8_t header[kHeaderBytes] = {};
     const size_t got = std::fread(header, 1, sizeof header, file);
+    // The record keeps its name even so: freed, it would be taken by the
+    // next load while its caller still holds it.
     if (got == sizeof header && Le32(header + 16) != 16) {
         MixerLog(" Unsupported or BAD sample format");
         NoteSampleFault(FormatChunkFault(header));
-        char* name = sample.name;
-        std::free(name);
-        sample = Sample{};  // free again
+        MakeSilent(sample);
         return ReadResult::kFailed;
     }
     if (got != sizeof header) {
@@ -64,9 +54,14 @@ ReadResult ReadWavSample(FILE* file, Sample& sample, int64_t fileBytes) {
     const int32_t bits = Le16(header + 34);
     const uint32_t bytesPerSec = Le32(header + 28);
     const uint32_t dataBytes = Le32(header + 40);
-    // The rate divides by bits / 8 and by channels.
-    if (bits / 8 == 0 || channels == 0) {
+    // The rate divides by bits / 8 and by channels; a channel plays one or two.
+    if (bits / 8 == 0 || channels == 0 || channels > 2) {
         MixerLog(" Unsupported WAV format: %d bits, %d channels", bits, channels);
+        MakeSilent(sample);
+        return ReadResult::kFailed;
+    }
+    const uint32_t rate = bytesPerSec / static_cast<uint32_t>(bits / 8) / static_cast<uint32_t>(channels);
+    if (!PlayableRate(rate)) {
         MakeSilent(sample);
         return ReadResult::kFailed;
     }
@@ -82,15 +77,12 @@ ReadResult ReadWavSample(FILE* file, Sample& sample, int64_t fileBytes) {
         NoteSampleFault(std::to_string(bits) + "-bit samples do not play as recorded: only 16-bit PCM does");
     sample.channels = channels;
     sample.bits = bits;
-    sample.rate = static_cast<int32_t>(bytesPerSec / static_cast<uint32_t>(bits / 8) / static_cast<uint32_t>(channels));
+    sample.rate = static_cast<int32_t>(rate);
     sample.length = static_cast<int32_t>(dataBytes);
     const double bytesPerSecond = static_cast<double>(sample.rate) * channels * bits / 8;
     MixerLog(" %d/%d/%d WAV (%.2fs)", sample.rate, sample.bits, sample.channels,
              bytesPerSecond > 0 ? sample.length / bytesPerSecond : 0.0);
-    // calloc: bytes the file no longer holds when read stay silent.
-    sample.data = static_cast<uint8_t*>(std::calloc(dataBytes ? dataBytes : 1, 1));
-    if (!sample.data) {
-        MixerLog(" out of memory for %u bytes", dataBytes);
+    if (!NewSampleData(sample, dataBytes)) {
         MakeSilent(sample);
         return ReadResult::kFailed;
     }

@@ -28,7 +28,7 @@ struct SettingKey {
 constexpr SettingKey kKeys[] = {
     {"enable_console", &Settings::enable_console}, {"log_to_file", &Settings::log_to_file},
     {"vsync", &Settings::vsync},                   {"reload_program", &Settings::reload_program},
-    {"pixel_budget_mb", &Settings::pixel_budget_mb},
+    {"pixel_budget_mb", &Settings::pixel_budget_mb}, {"sound_budget_mb", &Settings::sound_budget_mb},
 };
 
 // "key %d" as sscanf reads it (blanks, sign, digits), but saturating; false

@@ -11,6 +11,7 @@ struct Settings {
     int32_t vsync = 0;  // present in step with the display's refresh
     int32_t reload_program = 0;  // reload the game program when its library changes
     int32_t pixel_budget_mb = 0;  // the cache's pixel budget in MiB; below 1: the default
+    int32_t sound_budget_mb = 0;  // the mixer's budget for sample data in MiB; below 1: the default
 };
 
 // Reads "zynor.ini" from the working folder; a missing file leaves all off.

@@ -25,6 +25,11 @@ void FreeLogRing();
 void AppendToLogRing(const char* text);
 char* LogRingLine(int32_t index);
 const LogRing& GetLogRing();
+// Completed lines that "zyn.log" did not get since CreateLogRing (the first
+// is also said at once, WARN on standard output); the count is said on
+// standard output at the end of the run when there were any.
+uint64_t UnwrittenLogLines();
+void ReportUnwrittenLogLines();
 
 // The lock Log holds; the console holds it too while it adds typed lines and
 // reads the ring, since the mixer's thread may log at the same time.

@@ -13,6 +13,7 @@ namespace {
 
 LogRing ring;
 bool fileWarned = false;
+uint64_t unwrittenLines = 0;  // completed lines that did not reach zyn.log this run
 
 constexpr char kFileWarning[] = "WARN: zyn.log cannot be written; the log goes on without it\n";
 
@@ -25,15 +26,16 @@ void WarnAboutFile() {
     AppendToLogRing(kFileWarning);
 }
 
-// True when the line could not be written.
+// True when the whole line reached the file. A full disk shows only at the
+// flush or the close, so every step is checked.
 bool AppendLineToFile(const char* line) {
     FILE* file = std::fopen("zyn.log", "at");
     if (!file) return false;
-    std::fputs(line, file);
-    std::fputc('\n', file);
-    std::fflush(file);
-    std::fclose(file);
-    return true;
+    bool written = std::fputs(line, file) >= 0;
+    written = std::fputc('\n', file) != EOF && written;
+    written = std::fflush(file) == 0 && written;
+    written = std::fclose(file) == 0 && written;
+    return written;
 }
 
 int32_t LineLength() { return static_cast<int32_t>(ring.cursor - LogRingLine(ring.currentLine)); }
@@ -48,12 +50,26 @@ void CreateLogRing() {
     ring.currentLine = 0;
     ring.cursor = nullptr;
     fileWarned = false;
+    unwrittenLines = 0;
 }
 
 void FreeLogRing() {
     std::free(ring.store);
     ring.store = nullptr;
     ring.cursor = nullptr;
+}
+
+uint64_t UnwrittenLogLines() {
+    std::lock_guard<std::recursive_mutex> hold(LogLock());
+    return unwrittenLines;
+}
+
+void ReportUnwrittenLogLines() {
+    const uint64_t lost = UnwrittenLogLines();
+    if (lost == 0) return;
+    std::printf("WARN: %llu %s of this run's log could not be written to zyn.log\n",
+                static_cast<unsigned long long>(lost), lost == 1 ? "line" : "lines");
+    std::fflush(stdout);
 }
 
 char* LogRingLine(int32_t index) { return ring.store + static_cast<size_t>(index) * ring.lineBytes; }
@@ -71,7 +87,10 @@ void AppendToLogRing(const char* text) {
         ring.currentLine = (ring.currentLine + 1) % ring.lineCount;
         ring.cursor = LogRingLine(ring.currentLine);
         ring.cursor[0] = '\0';
-        if (unwritten) WarnAboutFile();
+        if (unwritten) {
+            ++unwrittenLines;
+            WarnAboutFile();
+        }
         if (*p != '\n') {
             *ring.cursor++ = *p;
             *ring.cursor = '\0';

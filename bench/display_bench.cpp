@@ -23,7 +23,7 @@
 #include "cache/storage.h"
 #include "display/display.h"
 #include "display/pixel_convert.h"
-#include "host/host_interface.h"
+#include "host/host.h"
 #include "host/window_proc.h"
 #include "platform/backend.h"
 #include "platform/soft/display_system.h"

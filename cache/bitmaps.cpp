@@ -38,12 +38,15 @@ uint32_t* NewBudgetedStore(const char* name, int32_t width, int32_t height) {
     return pixels;
 }
 
+// A kept store is counted still; a new one is counted from now on.
 uint32_t* NewFrameBufferStore(int32_t width, int32_t height) {
     if (uint32_t* reused = ReuseKeptHostStore(width, height)) {
         std::memset(reused, 0, static_cast<size_t>(StoreBytes(width, height)));
         return reused;
     }
-    return NewPixelStore(width, height);
+    uint32_t* pixels = NewPixelStore(width, height);
+    if (pixels) CountPixelBytes(StoreBytes(width, height));
+    return pixels;
 }
 
 Surface* MakeSurface(const char* name, int32_t width, int32_t height, bool budgeted) {

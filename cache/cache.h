@@ -19,6 +19,13 @@ Surface* CacheBitmap(const char* path);
 SoundEntry* CacheSound(const char* path);
 void SelectFrame(Surface* animation, int32_t frame);
 
+// The mixer has freed every sample (it was shut down, or opened again): the
+// entries let go of their records, which the next loads take for other files.
+void ForgetSoundSamples();
+// An entry whose sample was let go loads it again through the sound hook;
+// any other entry is left as it is.
+void ReloadForgottenSound(SoundEntry* sound);
+
 // --- loading ---
 // Empties the record, names it after `path` and decodes the file through the
 // plug-in; quiet leaves out the "(WxHxBPP)\n" line (animation frames). A
@@ -48,8 +55,9 @@ void ReleaseBitmapRecord(Surface* record);
 // Leaves the record with its name only, for a new store under that name.
 // What it owned is kept until the flush, since the game may still hold it.
 void EmptyBitmapRecord(Surface* record);
-// The frame buffer's store: like CreateSurface, outside the pixel budget (the
-// display cannot do without it), reusing a kept store of the same size.
+// The frame buffer's store: like CreateSurface, reusing a kept store of the
+// same size. A new store counts against the pixel budget but is never
+// refused by it: the display checks the size first (and cannot do without).
 Surface* CreateFrameBufferSurface(const char* name, int32_t width, int32_t height);
 // CacheBitmap for the frame buffer's entry: the same lookup and log line, but
 // no file is expected under that name, so no line says why none was found.
@@ -70,12 +78,15 @@ void KeepFrames(Surface* frames, int32_t count);
 // A kept store of KeepHostStore of exactly that size, handed over (not
 // cleared); or null.
 uint32_t* ReuseKeptHostStore(int32_t width, int32_t height);
+// Whether ReuseKeptHostStore would find one.
+bool HasKeptHostStore(int32_t width, int32_t height);
 // Part of the bitmap flush.
 void ReleaseKeptStores();
 
 // --- the pixel budget (pixel_budget.cpp) ---
 // Bytes of pixels the cache may hold for decoded images, blank surfaces and
-// glyphs cut from images; "pixel_budget_mb" in zynor.ini changes it.
+// glyphs cut from images, together with the display's frame buffer and back
+// surface; "pixel_budget_mb" in zynor.ini changes it.
 constexpr uint64_t kDefaultPixelBudgetBytes = uint64_t{512} << 20;
 void SetPixelBudgetBytes(uint64_t bytes);
 uint64_t PixelBudgetBytes();
@@ -89,7 +100,11 @@ void RememberRefusal(const char* path, uint64_t bytes);
 bool RefusedBefore(const char* path);
 // Counts the bytes as held; false, counting nothing, when they do not fit.
 bool TakePixelBytes(uint64_t bytes);
+// Counts them whether they fit or not: for stores that were checked first.
+void CountPixelBytes(uint64_t bytes);
 void GiveBackPixelBytes(uint64_t bytes);
+// What is left of the budget.
+uint64_t PixelBytesFree();
 // A NewPixelStore counted against the budget; null with *overBudget set when
 // it does not fit. Release with ReleaseBudgetedPixelStore and the same size.
 uint32_t* NewBudgetedPixelStore(int32_t width, int32_t height, bool* overBudget);

@@ -12,6 +12,22 @@
 
 namespace zyn {
 
+namespace {
+
+// One metric brought within the bound, with a line when it was outside.
+void Bound(const char* what, int32_t* metric) {
+    const int32_t bounded = BoundedFontMetric(*metric);
+    if (bounded == *metric) return;
+    Log("(%s %d outside %d..%d, using %d) ", what, *metric, -kMaxFontMetric, kMaxFontMetric, bounded);
+    *metric = bounded;
+}
+
+}  // namespace
+
+int32_t BoundedFontMetric(int32_t value) {
+    return value < -kMaxFontMetric ? -kMaxFontMetric : value > kMaxFontMetric ? kMaxFontMetric : value;
+}
+
 void ClearFontRecord(BitmapFont* font) {
     for (Glyph& glyph : font->glyphs)
         ReleaseBudgetedPixelStore(glyph.surface.pixels, glyph.surface.width, glyph.surface.height);
@@ -34,6 +50,9 @@ BitmapFont* CacheFont(const char* path) {
     std::string fault;
     const bool loaded = fontFile ? ReadFontFile(font) : ReadFontDescriptor(font, path, &fault);
     if (loaded) {
+        Bound("baseline", &font->baseline);
+        Bound("height", &font->height);
+        Bound("line step", &font->lineStep);
         Log("(%dpx)\n", font->height);
     } else {
         ClearFontRecord(font);

@@ -3,6 +3,7 @@
 // Records live in the cache's font table until FlushFontCache.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <zynor/font.h>
@@ -11,7 +12,15 @@
 namespace zyn {
 
 // Never null: a font that fails to load stays in the table with its name.
+// A loaded font's baseline, height and line step are brought within
+// -kMaxFontMetric..kMaxFontMetric, with a line for each that was not.
 BitmapFont* CacheFont(const char* path);
+
+// Far beyond any real font (a glyph side is at most 4096 in a font file, an
+// image side 16384), and small enough that no sum of them in drawing (the
+// console adds 17 line steps and a height) can overflow.
+inline constexpr int32_t kMaxFontMetric = 16384;
+int32_t BoundedFontMetric(int32_t value);
 
 // Font file of the record's name ("ZYN_Font_v1" or "ZYN_Font_v2"). On false
 // the record holds its name only.

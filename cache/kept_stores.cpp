@@ -56,16 +56,27 @@ void KeepFrames(Surface* frames, int32_t count) {
     if (frames) kept.push_back({frames, StoreKind::frames, count, 0});
 }
 
-uint32_t* ReuseKeptHostStore(int32_t width, int32_t height) {
+namespace {
+
+// The index of a kept host store of exactly that size, or kept.size().
+size_t FindHostStore(int32_t width, int32_t height) {
     const uint64_t bytes = StoreBytes(width, height);
-    for (size_t i = 0; bytes && i < kept.size(); ++i) {
-        if (kept[i].kind != StoreKind::host || kept[i].bytes != bytes) continue;
-        auto* pixels = static_cast<uint32_t*>(kept[i].store);
-        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
-        return pixels;
-    }
-    return nullptr;
+    for (size_t i = 0; bytes && i < kept.size(); ++i)
+        if (kept[i].kind == StoreKind::host && kept[i].bytes == bytes) return i;
+    return kept.size();
 }
+
+}  // namespace
+
+uint32_t* ReuseKeptHostStore(int32_t width, int32_t height) {
+    const size_t i = FindHostStore(width, height);
+    if (i == kept.size()) return nullptr;
+    auto* pixels = static_cast<uint32_t*>(kept[i].store);
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+    return pixels;
+}
+
+bool HasKeptHostStore(int32_t width, int32_t height) { return FindHostStore(width, height) != kept.size(); }
 
 void ReleaseKeptStores() {
     for (const KeptStore& k : kept) Release(k);

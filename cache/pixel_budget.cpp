@@ -1,5 +1,6 @@
 // cache/pixel_budget.cpp - the bound on all pixel stores the cache holds for
-// decoded images, blank surfaces and glyphs cut from images. Every image is
+// decoded images, blank surfaces and glyphs cut from images, and on the
+// display's frame buffer and back surface. Every image is
 // within the plug-in's own per-image limit, so only a bound on the whole
 // stops a few lines of text from naming the same large picture again and
 // again. Main thread only.
@@ -54,6 +55,12 @@ bool TakePixelBytes(uint64_t bytes) {
     budget.heldBytes += bytes;
     return true;
 }
+
+void CountPixelBytes(uint64_t bytes) {
+    budget.heldBytes = bytes > UINT64_MAX - budget.heldBytes ? UINT64_MAX : budget.heldBytes + bytes;
+}
+
+uint64_t PixelBytesFree() { return budget.heldBytes < budget.limitBytes ? budget.limitBytes - budget.heldBytes : 0; }
 
 void GiveBackPixelBytes(uint64_t bytes) { budget.heldBytes = bytes < budget.heldBytes ? budget.heldBytes - bytes : 0; }
 

@@ -1,6 +1,7 @@
 // cache/sounds.cpp - the sound table: records named by path, loaded through
-// the sound hook (the mixer's loader). Main thread only; the samples belong
-// to the mixer, the cache owns only the names.
+// the sound hook (the mixer's loader), and loaded again when the mixer has
+// freed its samples under them. Main thread only; the samples belong to the
+// mixer, the cache owns only the names.
 #include "base/log.h"
 #include "cache/cache.h"
 #include "cache/storage.h"
@@ -27,6 +28,16 @@ SoundEntry* CacheSound(const char* path) {
         Log("failed, bad or unfound file.\n");
     }
     return sound;
+}
+
+void ForgetSoundSamples() {
+    CacheStorage& cache = GetCacheStorage();
+    for (int32_t i = 0; i < cache.soundCount && i < kSoundRecords; ++i) cache.sounds[i].sample = nullptr;
+}
+
+void ReloadForgottenSound(SoundEntry* sound) {
+    if (!sound || sound->sample || !sound->name || IsSpareRecord(sound)) return;
+    if (const SoundLoadHookFn load = SoundLoadHook()) load(sound);
 }
 
 void FlushSoundCache() {

@@ -17,7 +17,9 @@ namespace zyn {
 struct WindowSetup {
     const char* title = "";                // the game program's title
     plat::WindowProc procedure = nullptr;  // the host window's message procedure
-    void (*windowReplaced)() = nullptr;    // after ReInitVideo set up a new window
+    // After ReInitVideo replaced the window (whether or not the new set-up
+    // worked): the old window's quit message is on its way to the pump.
+    void (*windowReplaced)() = nullptr;
 };
 
 // `video` below is the host table's video fields: videoWidth, videoHeight and
@@ -41,6 +43,11 @@ void ShutdownDisplay();
 // Other sizes are invalid parameters: start-up replaces them and ReInitVideo
 // refuses them, keeping the display it has.
 bool VideoSizeFits(int32_t width, int32_t height);
+// Whether a display of that size fits the pixel budget: its frame buffer
+// (nothing new when a store of that size can serve again) and its back
+// surface (four bytes a pixel, whatever the depth), with the back surface in
+// use given back. A size that does not fit is invalid like the others.
+bool DisplayFitsPixelBudget(int32_t width, int32_t height);
 
 // The steps, in the order InitVideo, ReInitVideo and shutdown use them.
 bool DetectDirectDraw();

@@ -3,6 +3,8 @@
 // display/window_state.h; the frame buffer is the renderer's. Main thread.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/display.h"
 
 namespace zyn {
@@ -12,7 +14,9 @@ struct DisplayState {
     plat::DisplaySurface* primarySurface = nullptr;  // the screen
     plat::DisplaySurface* backSurface = nullptr;     // the frame in the display's format
     // The video parameters of the last set-up that succeeded.
-    int32_t madeWidth = 0, madeHeight = 0, madeWindowed = 0;
+    int32_t madeWidth = 0, madeHeight = 0, madeBpp = 0, madeWindowed = 0;
+    // What the back surface counts against the pixel budget while it exists.
+    uint64_t backSurfaceBytes = 0;
 };
 
 DisplayState& GetDisplayState();

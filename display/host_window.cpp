@@ -1,6 +1,7 @@
 // display/host_window.cpp - the host window: its class (registered on the
 // first set-up; later ones log the failure and go on), its size and place,
-// and its destruction. Main thread.
+// and its destruction, and the one instance of the window state it owns.
+// Main thread.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -10,6 +11,13 @@
 #include "display/window_state.h"
 
 namespace zyn {
+
+namespace {
+WindowState windowState;
+}
+
+const WindowState& GetWindowState() { return windowState; }
+WindowState& MutableWindowState() { return windowState; }
 
 namespace {
 
@@ -37,7 +45,7 @@ void SizeAndCentre(Window window, uint32_t style, int32_t width, int32_t height)
 }  // namespace
 
 bool CreateHostWindow(const HostInterface& host, const WindowSetup& setup) {
-    WindowState& state = GetWindowState();
+    WindowState& state = MutableWindowState();
     state.hostWindow = nullptr;
     state.windowIcon = LoadResourceIcon(IDR_HOST_ICON);
 
@@ -68,7 +76,7 @@ bool CreateHostWindow(const HostInterface& host, const WindowSetup& setup) {
 }
 
 void RefreshClientRect(const HostInterface& video) {
-    WindowState& state = GetWindowState();
+    WindowState& state = MutableWindowState();
     if (!video.windowed) {
         state.clientRect = Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         return;
@@ -83,7 +91,7 @@ void RefreshClientRect(const HostInterface& video) {
 }
 
 void DestroyHostWindow() {
-    WindowState& state = GetWindowState();
+    WindowState& state = MutableWindowState();
     if (!state.hostWindow) return;
     DestroyWindow(state.hostWindow);  // posts the quit message
     state.hostWindow = nullptr;

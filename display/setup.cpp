@@ -175,6 +175,8 @@ bool SetupDisplay(HostInterface& host, const WindowSetup& setup) {
     if (!CreatePrimarySurface(display, host.windowed)) return false;
     display.backSurface = CreateBackSurface(host.videoWidth, host.videoHeight);
     if (!display.backSurface) return false;  // nothing could ever be presented
+    display.backSurfaceBytes = StoreBytes(host.videoWidth, host.videoHeight);
+    CountPixelBytes(display.backSurfaceBytes);
     ShowHostWindow(window);
     if (host.windowed && !AttachClipper(display, window)) return false;
     ShowHostWindow(window);
@@ -182,6 +184,7 @@ bool SetupDisplay(HostInterface& host, const WindowSetup& setup) {
     RefreshClientRect(host);
     display.madeWidth = host.videoWidth;
     display.madeHeight = host.videoHeight;
+    display.madeBpp = host.videoBpp;
     display.madeWindowed = host.windowed;
     return true;
 }
@@ -189,6 +192,17 @@ bool SetupDisplay(HostInterface& host, const WindowSetup& setup) {
 bool VideoSizeFits(int32_t width, int32_t height) {
     return width >= 1 && height >= 1 && static_cast<uint32_t>(width) <= kMaxSurfaceSide &&
            static_cast<uint32_t>(height) <= kMaxSurfaceSide;
+}
+
+bool DisplayFitsPixelBudget(int32_t width, int32_t height) {
+    const DisplayState& display = GetDisplayState();
+    const Surface* frame = GetFrameBuffer();
+    // The frame buffer's store in use is kept at a rebuild and serves again
+    // at its own size.
+    const bool frameReused = (frame && frame->pixels && frame->width == width && frame->height == height) ||
+                             HasKeptHostStore(width, height);
+    const uint64_t wanted = (frameReused ? 0 : StoreBytes(width, height)) + StoreBytes(width, height);
+    return wanted <= PixelBytesFree() + display.backSurfaceBytes;
 }
 
 }  // namespace zyn

@@ -1,7 +1,10 @@
 // display/video.cpp - the display's life: detection and loading of the
 // driver library, start-up, rebuilding with new video parameters, release
 // of the driver objects and shutdown. Main thread.
+#include <cstdio>
+
 #include "base/log.h"
+#include "cache/cache.h"
 #include "display/display.h"
 #include "display/display_state.h"
 #include "display/window_state.h"
@@ -45,6 +48,8 @@ void ReleaseDisplayObjects() {
     DisplayState& display = GetDisplayState();
     if (display.backSurface) ReleaseSurface(display.backSurface);
     display.backSurface = nullptr;
+    GiveBackPixelBytes(display.backSurfaceBytes);
+    display.backSurfaceBytes = 0;
     if (display.primarySurface) ReleaseSurface(display.primarySurface);
     display.primarySurface = nullptr;
     if (display.directDraw) ReleaseDevice(display.directDraw);
@@ -63,25 +68,56 @@ bool InitVideo(HostInterface& video, const WindowSetup& window) {
     return SetupDisplay(video, window);
 }
 
-// The library stays loaded and detection is not repeated.
-bool ReInitVideo(HostInterface& host, const WindowSetup& window) {
+namespace {
+
+// The fields describe the display in use: the last one made.
+void DescribeMadeDisplay(HostInterface& host) {
+    const DisplayState& display = GetDisplayState();
+    host.videoWidth = display.madeWidth;
+    host.videoHeight = display.madeHeight;
+    host.videoBpp = display.madeBpp;
+    host.windowed = static_cast<uint8_t>(display.madeWindowed);
+}
+
+// Refused before anything is torn down: the display that works stays.
+bool Refuse(HostInterface& host, const char* why) {
+    Log("<= [FAIL] ReInitVideo %dx%d: %s\n", host.videoWidth, host.videoHeight, why);
+    DescribeMadeDisplay(host);
+    return false;
+}
+
+void TearDownDisplay() {
     DisplayState& display = GetDisplayState();
-    if (!VideoSizeFits(host.videoWidth, host.videoHeight)) {
-        // Refused before anything is torn down; the fields describe the
-        // display that stays.
-        Log("<= [FAIL] ReInitVideo %dx%d: no display of that size\n", host.videoWidth, host.videoHeight);
-        host.videoWidth = display.madeWidth;
-        host.videoHeight = display.madeHeight;
-        host.windowed = static_cast<uint8_t>(display.madeWindowed);
-        return false;
-    }
     if (display.directDraw) RestoreDisplayMode(display.directDraw);
     ReleaseDisplayObjects();
-    DestroyHostWindow();
+    DestroyHostWindow();  // posts the quit message the main loop swallows
+}
+
+}  // namespace
+
+// The library stays loaded and detection is not repeated.
+bool ReInitVideo(HostInterface& host, const WindowSetup& window) {
+    if (!VideoSizeFits(host.videoWidth, host.videoHeight)) return Refuse(host, "no display of that size");
+    if (!DisplayFitsPixelBudget(host.videoWidth, host.videoHeight)) {
+        char why[64];
+        std::snprintf(why, sizeof why, "over the pixel budget (%u MiB)",
+                      static_cast<unsigned>(PixelBudgetBytes() >> 20));
+        return Refuse(host, why);
+    }
+    TearDownDisplay();
     Log("=> ReInitVideo %dx%dx%d %d\n", host.videoWidth, host.videoHeight, host.videoBpp, host.windowed ? 1 : 0);
-    // The old window's quit message is on its way to the message pump.
-    GetWindowState().reinitPending = true;
     const bool ready = SetupDisplay(host, window);
+    if (!ready) {
+        // The display the program had is made again, so that it goes on
+        // being shown; the program learns that its own failed.
+        DescribeMadeDisplay(host);
+        Log("=> ReInitVideo failed: back to %dx%dx%d %d\n", host.videoWidth, host.videoHeight, host.videoBpp,
+            host.windowed ? 1 : 0);
+        TearDownDisplay();
+        if (!SetupDisplay(host, window)) Log("<= [FAIL] ReInitVideo: no display\n");
+        // A failed set-up leaves the frame buffer of the display made last.
+        DescribeMadeDisplay(host);
+    }
     if (window.windowReplaced) window.windowReplaced();
     return ready;
 }

@@ -1,6 +1,7 @@
-// display/window_state.h - the window flags, the client rectangle, the host
-// window and its icon: written by the window procedure and display set-up,
-// read by the main loop, the frame step and presentation. Main thread.
+// display/window_state.h - the host window, its icon and its client
+// rectangle: display set-up owns and writes them; everyone else reads them
+// (the window procedure, input and presentation). Whether the window is
+// active or visible is the host's (host/window_proc.h). Main thread.
 #pragma once
 
 #include <zynor/surface.h>
@@ -10,16 +11,13 @@
 namespace zyn {
 
 struct WindowState {
-    bool windowActive = true;
-    bool windowVisible = true;
     Rect clientRect{0, 0, 0, 0};    // client area in screen pixels
     plat::Window hostWindow = nullptr;
     plat::Icon windowIcon = nullptr;  // set on each new window at WM_CREATE
-    // Set when the display was rebuilt: the old window's quit message is
-    // swallowed once by the message pump.
-    bool reinitPending = false;
 };
 
-WindowState& GetWindowState();
+const WindowState& GetWindowState();
+// display/ only (and the tests that set up a window by hand).
+WindowState& MutableWindowState();
 
 }  // namespace zyn

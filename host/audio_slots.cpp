@@ -5,8 +5,8 @@
 
 #include "audio/interface.h"
 #include "base/log.h"
-#include "host/host_interface.h"
-#include "host/window_hooks.h"
+#include "cache/cache.h"
+#include "host/host.h"
 
 namespace zyn {
 
@@ -24,6 +24,7 @@ void SetMasterVolume(float volume) {
 
 int32_t PlaySound(SoundEntry* sound, float volume, float pan) {
     if (!AudioEnabled() || !sound) return -1;
+    ReloadForgottenSound(sound);  // the game may have re-opened the mixer itself
     return Table()->SOMX_Play(sound->sample, volume, pan, 0);
 }
 
@@ -61,8 +62,12 @@ uint32_t SampleFrames(const Sample& sample) {
 
 bool MixerSoundLoader(SoundEntry* sound) {
     if (!AudioEnabled()) return false;
-    // Never null: a failed load is a silent record.
+    // Never null: a failed load is a silent record. The mixer's spare (a full
+    // table) is handed to every later overflow and may be filled by the
+    // game; an entry keeps a silent record of the host's instead.
+    static Sample noRecord{};
     Sample* sample = Table()->SOMX_LoadSample(sound->name, SAMPLE_LOAD_DECODE);
+    if (!sample->name) sample = &noRecord;
     sound->sample = sample;
     sound->rate = sample->rate;
     sound->channels = sample->channels;
@@ -74,7 +79,7 @@ bool StartAudio() {
     HostCore& core = GetHostCore();
     const AudioInterface* table = GetAudioInterface();
     core.audioInterface = const_cast<AudioInterface*>(table);
-    GetWindowProcHooks().mixerSetActive = table->SOMX_SetActive;
+    SetSamplesReleasedHook(&ForgetSoundSamples);
     const HostInterface& host = core.table;
     if (!table->SOMX_InitAudio(host.audioRate, host.audioChannels, 0)) {
         Log("-Sound Init Error: audio not enabled.\n");
@@ -86,8 +91,17 @@ bool StartAudio() {
     return true;
 }
 
+void SetMixerActive(bool active) {
+    if (const AudioInterface* t = Table()) t->SOMX_SetActive(active);
+}
+
 void MixerActivePass() {
     if (const AudioInterface* t = Table()) t->SOMX_SetActive(true);
+}
+
+void ForgetProgramSounds() {
+    // The sink the host has in force: its own once audio is up, else the mixer's.
+    ForgetProgramMemory(GetHostCore().audioEnabled ? &MixerLogSink : DefaultMixerLogSink());
 }
 
 void ShutdownAudio() {

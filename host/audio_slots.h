@@ -19,8 +19,14 @@ bool MixerSoundLoader(SoundEntry* sound);
 // Audio start-up: stores the mixer's table and opens the device; false when
 // the host runs without sound.
 bool StartAudio();
+// The mixer's SOMX_SetActive once audio start-up stored its table, whether
+// or not the device opened.
+void SetMixerActive(bool active);
 // Every main-loop pass while the host window is active.
 void MixerActivePass();
+// Before the game program's library is unloaded: the host's own log sink
+// and mixer table again, and nothing playing from the program's memory.
+void ForgetProgramSounds();
 // At shutdown: the mixer's thread, samples and device, if audio is enabled.
 void ShutdownAudio();
 

@@ -12,9 +12,7 @@
 #include "base/config.h"
 #include "base/log.h"
 #include "cache/fonts.h"
-#include "host/host_interface.h"
-#include "host/program.h"
-#include "host/window_hooks.h"
+#include "host/host.h"
 #include "platform/window.h"
 #include "render/render.h"
 #include "render/text.h"
@@ -65,11 +63,6 @@ const ConsoleState& GetConsole() { return console; }
 void InstallConsole() {
     console = ConsoleState{};
     SetConsoleOpen(0);
-    WindowProcHooks& hooks = GetWindowProcHooks();
-    hooks.consoleCapturing = &ConsoleCapturing;
-    hooks.consoleEditKey = &ConsoleEditKey;
-    hooks.consoleAnyKey = &ConsoleAnyKey;
-    hooks.consoleChar = &ConsoleChar;
 }
 
 bool ConsoleCapturing() { return GetSettings().enable_console != 0 && console.consoleOpen != 0; }
@@ -122,9 +115,11 @@ void ConsoleChar(uint8_t character) {
 
 void DrawConsole() {
     BitmapFont* font = ConsoleFont();
-    const int32_t lineStep = font ? font->lineStep : 0;
+    // Bounded when the font was loaded; read bounded again, since the
+    // program holds the record and may write into it.
+    const int32_t lineStep = font ? BoundedFontMetric(font->lineStep) : 0;
     if (lineStep == 0) return;
-    const int32_t height = font->height;
+    const int32_t height = BoundedFontMetric(font->height);
     const int32_t step = lineStep < 0 ? 1 : lineStep;
     const int32_t base = 16 * lineStep + 4;  // y of the newest log line shown
     const Surface* target = GetDrawState().currentTarget;

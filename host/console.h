@@ -22,8 +22,8 @@ struct ConsoleState {
 };
 
 const ConsoleState& GetConsole();
-// Back to the initial state, HostInterface byte included; sets the window
-// procedure's console hooks. Called once at start-up.
+// Back to the initial state, HostInterface byte included. Called once at
+// start-up.
 void InstallConsole();
 
 // Enabled by the setting enable_console and open.

@@ -8,8 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "host/program_watch.h"
-#include "host/startup.h"
+#include "base/log.h"
+#include "host/host.h"
 #include "host/startup_failure.h"
 #include "platform/backend.h"
 #include "platform/os.h"
@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
     errors = zyn::plat::CheckCommandLineOptions(options);
     if (!errors.empty()) return UsageError(errors.front());
     if (!zyn::plat::StartBackend(options)) return zyn::kStartupFailedExitCode;
-    const int exitCode = zyn::HostMain();
+    const int exitCode = zyn::HostMain();  // returns only when start-up failed
+    zyn::ReportUnwrittenLogLines();
     if (exitCode == zyn::kStartupFailedExitCode) zyn::ShowStartupFailure();
     return zyn::plat::RunExitCode(exitCode);
 }

@@ -1,6 +1,6 @@
 // host/main_loop.cpp - message pump, 1 ms pacing, the active-window test and
 // the frame step with its frame-rate count.
-#include "host/main_loop.h"
+#include "host/host.h"
 
 #include <cstdio>
 
@@ -9,9 +9,7 @@
 #include "display/window_state.h"
 #include "host/audio_slots.h"
 #include "host/console.h"
-#include "host/host_interface.h"
-#include "host/program.h"
-#include "host/program_watch.h"
+#include "host/window_proc.h"
 #include "platform/os.h"
 #include "platform/window.h"
 #include "render/render.h"
@@ -30,6 +28,7 @@ struct FrameRate {
 };
 
 FrameRate rate;
+bool swallowQuit = false;  // the old window of a rebuilt display has a quit message coming
 
 enum class Pump { Done, QuitMessage };
 
@@ -39,9 +38,8 @@ Pump PumpMessages(int* exitCode) {
     plat::Message message;
     while (plat::PeekMessage(&message)) {
         if (plat::GetMessage(&message) == 0) {
-            WindowState& window = GetWindowState();
-            if (window.reinitPending) {
-                window.reinitPending = false;
+            if (swallowQuit) {
+                swallowQuit = false;
                 return Pump::Done;
             }
             *exitCode = static_cast<int>(message.wParam);
@@ -68,6 +66,8 @@ void DrawFrameRateOverlay() {
 
 }  // namespace
 
+void SwallowNextQuitMessage() { swallowQuit = true; }
+
 int RunMainLoop() {
     HostCore& core = GetHostCore();
     int exitCode = 0;
@@ -85,17 +85,16 @@ int RunMainLoop() {
         } while (now - rate.lastTick < 1u);
 
         if (!closed) {
-            WindowState& window = GetWindowState();
-            if (plat::GetActiveWindow() == window.hostWindow) {
-                window.windowActive = true;
-                if (window.windowVisible)
+            if (plat::GetActiveWindow() == GetWindowState().hostWindow) {
+                NoteWindowActive(true);
+                if (GetWindowFlags().visible)
                     FrameStep(static_cast<int32_t>(now - rate.lastTick));
                 else
                     plat::SleepMs(10);
                 // Also while minimised, and whether or not the device started.
                 MixerActivePass();
             } else {
-                window.windowActive = false;
+                NoteWindowActive(false);
                 plat::SleepMs(20);
             }
             // Also while the window is inactive (the developer is in the
@@ -113,7 +112,7 @@ int RunMainLoop() {
 void FrameStep(int32_t deltaMs) {
     if (deltaMs > 1000) deltaMs = 100;
     Program()->Frame(static_cast<float>(deltaMs * 0.001));
-    if (GetWindowState().windowActive) {
+    if (GetWindowFlags().active) {
         if (GetConsole().consoleOpen) DrawConsole();
         rate.frameCount += 1;
         rate.frameSeconds += static_cast<float>(deltaMs * 0.001);

@@ -1,16 +1,21 @@
-// host/program.cpp - loading of the game program through its one export,
-// and swapping a rebuilt program in while the host runs. Main thread.
-#include "host/program.h"
+// host/program.cpp - the game program: loading it through its one export,
+// letting it go (nothing the host keeps leads into a released library), and
+// swapping a rebuilt one in while the host runs: between frames the
+// library's file is looked at every 50 ms, and a change that has stayed the
+// same for 250 ms (the linker is done) is loaded. Main thread.
+#include "host/host.h"
 
 #include <cstring>
 #include <string>
 
+#include "base/config.h"
 #include "base/log.h"
 #include "display/window_state.h"
 #include "host/audio_slots.h"
-#include "host/host_interface.h"
 #include "platform/os.h"
 #include "platform/window.h"
+#include "render/render.h"
+#include "render/text.h"
 
 namespace zyn {
 
@@ -59,6 +64,17 @@ bool SameParams(const ProgParams& a, const ProgParams& b) {
            a.suspendAudioWhenInactive == b.suspendAudioWhenInactive;
 }
 
+// Before a program's library is released: nothing the host keeps may lead
+// into it afterwards. The program may have written functions of its own
+// into the host's table and the mixer's, set its own mixer sink, played
+// samples it made in its own memory and drawn into a surface of its own.
+void ForgetProgram() {
+    InitHostInterface();  // the slots only; the video and audio fields stay
+    ForgetProgramSounds();
+    ResetDrawState();
+    SetTextLayout(0, 0);
+}
+
 }  // namespace
 
 ProgInterface* Program() { return library.prog; }
@@ -105,7 +121,10 @@ ProgInterface* LoadProgramLibrary(const char* fileName, bool privateCopy) {
 }
 
 void UnloadProgramLibrary() {
-    if (library.module) plat::FreeModule(library.module);
+    if (library.module) {
+        ForgetProgram();
+        plat::FreeModule(library.module);
+    }
     library.module = nullptr;
     library.prog = nullptr;
 }
@@ -146,6 +165,7 @@ bool ReloadProgramLibrary(const char* path) {
     const bool sameParams = SameParams(old->params, prog->params);
     StopSound(-1);  // every channel: the old program's sounds end with it
     old->Shutdown();
+    ForgetProgram();  // also what its Shutdown left
     plat::FreeModule(library.module);
     library.module = module;
     library.prog = prog;
@@ -157,6 +177,61 @@ bool ReloadProgramLibrary(const char* path) {
     Log("<= [OK] Prog reloaded, version %.2f.\n", static_cast<double>(prog->version));
     prog->Init();
     return true;
+}
+
+// ---- reloading a rebuilt program ----
+
+namespace {
+
+constexpr uint32_t kPollMs = 50;
+constexpr uint32_t kSettleMs = 250;
+
+struct ProgramWatch {
+    bool requested = false;  // --reload
+    bool watching = false;
+    std::string path;
+    plat::FileStamp loaded;   // the file the running program came from (or last tried)
+    plat::FileStamp pending;  // a changed file, waiting to settle
+    uint32_t pendingSinceMs = 0;
+    uint32_t lastPollMs = 0;
+};
+ProgramWatch watch;
+
+}  // namespace
+
+void RequestProgramReload() { watch.requested = true; }
+
+bool ProgramReloadWanted() { return watch.requested || GetSettings().reload_program != 0; }
+
+void StartProgramWatch(const char* libraryName) {
+    watch.watching = ProgramReloadWanted();
+    if (!watch.watching) return;
+    watch.path = plat::FindModuleFile(libraryName);
+    watch.loaded = plat::StampFile(watch.path);
+    watch.pending = watch.loaded;
+    watch.lastPollMs = watch.pendingSinceMs = plat::TickMs();
+    Log("> Prog reload: watching '%s'\n", watch.path.c_str());
+}
+
+void ReloadProgramIfChanged() {
+    if (!watch.watching) return;
+    const uint32_t now = plat::TickMs();
+    if (now - watch.lastPollMs < kPollMs) return;
+    watch.lastPollMs = now;
+    const plat::FileStamp stamp = plat::StampFile(watch.path);
+    if (stamp == watch.loaded || !stamp.exists) {
+        watch.pending = watch.loaded;  // back as it was, or gone for now (being rewritten)
+        return;
+    }
+    if (!(stamp == watch.pending)) {
+        watch.pending = stamp;
+        watch.pendingSinceMs = now;
+        return;
+    }
+    if (now - watch.pendingSinceMs < kSettleMs) return;
+    // Tried once per change: a broken file is not loaded again until it changes.
+    watch.loaded = stamp;
+    ReloadProgramLibrary(watch.path.c_str());
 }
 
 }  // namespace zyn

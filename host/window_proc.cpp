@@ -11,10 +11,10 @@
 
 #include "display/display.h"
 #include "display/window_state.h"
-#include "host/host_interface.h"
+#include "host/audio_slots.h"
+#include "host/console.h"
+#include "host/host.h"
 #include "host/input.h"
-#include "host/program.h"
-#include "host/window_hooks.h"
 
 namespace zyn {
 
@@ -22,7 +22,13 @@ namespace {
 
 using namespace plat;
 
-WindowProcHooks procHooks;
+WindowFlags flags;
+
+// The display's callback after ReInitVideo replaced the window.
+void WindowReplaced() {
+    ClearMouseButtons();
+    SwallowNextQuitMessage();
+}
 
 uint32_t LowWord(uint64_t v) { return static_cast<uint32_t>(v & 0xFFFFu); }
 uint32_t HighWord(uint64_t v) { return static_cast<uint32_t>((v >> 16) & 0xFFFFu); }
@@ -33,11 +39,6 @@ double Scale(uint32_t client, int32_t from, int32_t to, int32_t video) {
     return std::isfinite(value) ? value : 0.0;
 }
 
-bool ConsoleCapturing() {
-    const WindowProcHooks& hooks = GetWindowProcHooks();
-    return hooks.consoleCapturing && hooks.consoleCapturing();
-}
-
 bool IsConsoleEditKey(uint32_t vk) {
     return vk == VK_F1 || vk == VK_UP || vk == VK_DOWN || vk == VK_BACK || vk == VK_RETURN;
 }
@@ -45,21 +46,20 @@ bool IsConsoleEditKey(uint32_t vk) {
 bool IsConsoleAnyKey(uint32_t vk) { return vk == VK_PRIOR || vk == VK_NEXT || vk == VK_END || vk == VK_OEM_5; }
 
 void KeyDown(uint32_t vk) {
-    const WindowProcHooks& hooks = GetWindowProcHooks();
     const bool capturing = ConsoleCapturing();
     if (capturing && IsConsoleEditKey(vk)) {
-        if (hooks.consoleEditKey) hooks.consoleEditKey(vk);
+        ConsoleEditKey(vk);
         return;
     }
     // While the console captures, the program does not see the key.
     if (!capturing) SetInputWord(vk, INPUT_PRESSED | INPUT_DOWN);
-    if (IsConsoleAnyKey(vk) && hooks.consoleAnyKey) hooks.consoleAnyKey(vk);
+    if (IsConsoleAnyKey(vk)) ConsoleAnyKey(vk);
 }
 
 void Character(WParam wParam) {
     const uint8_t character = static_cast<uint8_t>(wParam & 0xFFu);
     if (ConsoleCapturing()) {
-        if (const auto consoleChar = GetWindowProcHooks().consoleChar) consoleChar(character);
+        ConsoleChar(character);
         return;
     }
     SendProgramEvent(EVENT_CHAR, character, 0, 0);
@@ -80,14 +80,11 @@ void ButtonDown(int32_t button, LParam lParam) {
 }
 
 void Activate(WParam wParam) {
-    WindowState& state = GetWindowState();
-    state.windowActive = LowWord(wParam) != WA_INACTIVE && HighWord(wParam) == 0;
+    NoteWindowActive(LowWord(wParam) != WA_INACTIVE && HighWord(wParam) == 0);
     // Both wait for audio start-up, whether or not the device opened.
     HostCore& core = GetHostCore();
     if (!core.audioInterface) return;
-    if (core.table.suspendAudioWhenInactive) {
-        if (const auto setActive = GetWindowProcHooks().mixerSetActive) setActive(state.windowActive);
-    }
+    if (core.table.suspendAudioWhenInactive) SetMixerActive(flags.active);
     RefreshClientRect(GetHostCore().table);
 }
 
@@ -98,7 +95,11 @@ bool RefusedInFullScreen(WParam command) {
 
 }  // namespace
 
-WindowProcHooks& GetWindowProcHooks() { return procHooks; }
+const WindowFlags& GetWindowFlags() { return flags; }
+
+void NoteWindowActive(bool active) { flags.active = active; }
+
+void ResetWindowFlags() { flags = WindowFlags{}; }
 
 double LogicalMouseX(uint32_t clientX) {
     const Rect& r = GetWindowState().clientRect;
@@ -112,11 +113,11 @@ double LogicalMouseY(uint32_t clientY) {
 
 WindowSetup HostWindowSetup() {
     const ProgInterface* prog = Program();
-    return WindowSetup{prog ? prog->title : "", &HostWindowProc, &ClearMouseButtons};
+    return WindowSetup{prog ? prog->title : "", &HostWindowProc, &WindowReplaced};
 }
 
 intptr_t HostWindowProc(Window window, uint32_t message, WParam wParam, LParam lParam) {
-    WindowState& state = GetWindowState();
+    const WindowState& state = GetWindowState();
     switch (message) {
     case WM_CREATE: {
         const LParam icon = reinterpret_cast<LParam>(state.windowIcon);
@@ -131,7 +132,7 @@ intptr_t HostWindowProc(Window window, uint32_t message, WParam wParam, LParam l
         RefreshClientRect(GetHostCore().table);
         return 0;
     case WM_SIZE:
-        state.windowVisible = wParam != SIZE_MINIMIZED && wParam != SIZE_MAXHIDE;
+        flags.visible = wParam != SIZE_MINIMIZED && wParam != SIZE_MAXHIDE;
         RefreshClientRect(GetHostCore().table);
         break;
     case WM_ACTIVATE:

@@ -1,5 +1,7 @@
-// host/window_proc.h - the host window's message procedure, the client
-// rectangle it keeps, and the mouse cursor chosen by name. Main thread.
+// host/window_proc.h - the host window's message procedure, whether the
+// window is active and visible (the host's own flags: the window itself and
+// its client rectangle are the display's), and the mouse cursor chosen by
+// name. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +11,22 @@
 
 namespace zyn {
 
+struct WindowFlags {
+    bool active = true;   // the host window has the focus
+    bool visible = true;  // not minimised
+};
+const WindowFlags& GetWindowFlags();
+// The one writer of `active`: the activation message, and the main loop's
+// look at the active window on every pass.
+void NoteWindowActive(bool active);
+// Both flags as at start-up.
+void ResetWindowFlags();
+
 intptr_t HostWindowProc(plat::Window window, uint32_t message, plat::WParam wParam, plat::LParam lParam);
 
 // What display set-up takes from the host: the program's title, this
-// procedure, and the mouse buttons forgotten when the window is replaced.
+// procedure, and what a replaced window means here (the mouse buttons are
+// forgotten, the old window's quit message swallowed).
 WindowSetup HostWindowSetup();
 
 // "ARROW", "IBEAM", ..., "FINGER_POINT" (the host's own pointing hand);

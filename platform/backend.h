@@ -16,6 +16,11 @@ struct BackendOption {
     bool commandLine = false;  // given on the command line, not in the environment
 };
 
+// The largest virtual step per frame. Past a second a step is a stall to
+// the main loop (which a run may want to show), but each step's sound is
+// mixed before the next frame: hours per frame make a run nothing stops.
+constexpr int kMaxVirtualFrameMs = 10000;
+
 struct BackendOptions {
     std::string name;          // "headless" or "sdl"; empty: sdl when a display exists
     int frames = 0;            // close the window after this many frames (0: never)

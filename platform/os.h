@@ -125,6 +125,9 @@ bool ConsoleClosesWithRun();
 void CatchStopSignals();
 void ReleaseStopSignals();
 bool TakeStopSignal();  // true once per signal that came
+// True from the first stop signal on, taken or not, until the signals are
+// released: work that would only delay the end can then be cut short. Any thread.
+bool StopSignalCame();
 
 // The one processor check: the renderer, presentation and the sound mix
 // pick their vector paths from it (platform/vector_path.h).
@@ -134,6 +137,7 @@ struct CpuFeatures {
     bool sse2 = false;
     bool ssse3 = false;
     bool avx2 = false;        // only when the OS saves the wide registers
+    bool avx512 = false;      // AVX-512 F and BW, when the OS saves the 512-bit registers and masks
 };
 const CpuFeatures& GetCpuFeatures();
 

@@ -85,6 +85,13 @@ void SetFrameBuffer(Surface* frameBuffer) {
 
 Surface* GetFrameBuffer() { return drawState.frameBuffer; }
 
+void ResetDrawState() {
+    drawState.currentTarget = drawState.frameBuffer;
+    SelectDefaultBlendMode();
+    drawState.globalAlpha = 0.0f;
+    drawState.drawColor = 0;
+}
+
 Surface* DrawableTarget() {
     Surface* t = drawState.currentTarget;
     return t && t->pixels && t->width > 0 && t->height > 0 ? t : nullptr;

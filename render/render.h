@@ -54,6 +54,10 @@ void InitRenderer();
 void SelectDefaultBlendMode();  // mode 1 variant 0, directly, without a log line
 void SetFrameBuffer(Surface* frameBuffer);
 Surface* GetFrameBuffer();
+// The state a program finds at its Init: the frame buffer as the target
+// (a surface of the program's own may be about to go with its library),
+// mode 1 variant 0, alpha 0, colour 0. The blitter table stays.
+void ResetDrawState();
 
 void FillRect(int32_t x, int32_t y, int32_t w, int32_t h);
 void DrawLine(int32_t ignored, int32_t x0, int32_t y0, int32_t x1, int32_t y1);

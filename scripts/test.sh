@@ -26,7 +26,7 @@ jobs=$(nproc)
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure --timeout 600 -L x11)
 
 # Only the test programs labelled "threads" are built for the thread checker.
-tsan_targets=(host_log_tests platform_os_test audio_device_test audio_soak_test platform_sound_thread_test)
+tsan_targets=(host_log_tests platform_os_test audio_device_test audio_soak_test audio_threads_test platform_sound_thread_test)
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZYNOR_SANITIZE=thread -DZYNOR_BENCH=OFF -DZYNOR_WERROR=ON >/dev/null
 cmake --build "$root/build-tsan" -j"$jobs" --target "${tsan_targets[@]}"

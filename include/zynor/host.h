@@ -92,7 +92,8 @@ struct HostInterface {
     uint8_t spare1[2];
 
     void (*Log)(const char* format, ...);
-    bool (*ReInitVideo)(void);
+    bool (*ReInitVideo)(void);                      /* false: refused or failed; the video
+                                                       fields then describe the display kept */
     void* (*SetMouseCursor)(const char* name);      /* returns the previous cursor */
     int32_t (*GetInputState)(int32_t index);        /* clears bit 0 of the word */
     float (*GetInputValue)(int32_t index);

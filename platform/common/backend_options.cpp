@@ -71,7 +71,7 @@ constexpr OptionInfo kOptions[] = {
     {"platform", nullptr, nullptr},
     {"frames", "N", "close the window after N frames, so the run ends by itself"},
     {"vsync", nullptr, kVsyncHelp},
-    {"virtual-clock", "MS", "a virtual clock moving MS per frame: same game and input, same frames"},
+    {"virtual-clock", "MS", "a virtual clock moving MS (at most 10000) per frame: same game and input, same frames"},
     {"desktop", "WxHxBPP", "headless: desktop size and depth (default 1024x768x32)", true},
     {"modes", "LIST", "headless: the display modes listed, e.g. 640x480x16@60,800x600x32, or none", true},
     {"fail", "LIST", "headless: display calls that fail, CALL[=CODE][@NTH],...", true},
@@ -81,7 +81,7 @@ constexpr OptionInfo kOptions[] = {
     {"capture-dir", "DIR", "headless: where the pictures go (default: capture)", true},
     {"sound-fail", "LIST", "headless: sound driver calls that fail, CALL[=CODE][@NTH],... or nodevice", true},
     {"audio-capture", "FILE", "headless: what was heard, written as a WAV file", true},
-    {"script", "FILE", "headless: the input script, from a file", true},
+    {"script", "FILE", "headless: the input script, from a regular file", true},
     {"input", "TEXT", "headless: the input script inline, items separated by ';'", true},
 };
 
@@ -117,7 +117,11 @@ std::string Apply(BackendOptions* out, const std::string& key, const std::string
     } else if (key == "frames") {
         if (!ParseCount(value, &out->frames)) return bad + " (want a count of frames)";
     } else if (key == "virtual-clock") {
-        if (!ParseCount(value, &out->virtualFrameMs)) return bad + " (want milliseconds per frame)";
+        int ms = 0;
+        if (!ParseCount(value, &ms) || ms > kMaxVirtualFrameMs) {
+            return bad + " (want milliseconds per frame, 0 to " + std::to_string(kMaxVirtualFrameMs) + ")";
+        }
+        out->virtualFrameMs = ms;
     } else if (key == "vsync") {
         if (value != "0" && value != "1") return bad + " (want 0 or 1)";
         out->vsync = value == "1";

@@ -3,11 +3,14 @@
 #include "platform/headless/headless_options.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "platform/resource_file.h"
 
 namespace zyn::plat {
 namespace {
@@ -48,6 +51,34 @@ std::vector<DisplayMode> DefaultModes(int desktopW, int desktopH) {
         }
     }
     return modes;
+}
+
+// Only a regular file: a folder reads as nothing and a pipe may never end;
+// either would run the game without its script.
+bool ReadScriptFile(const char* path, std::string* text, std::string* why) {
+    using std::filesystem::file_type;
+    errno = 0;
+    FILE* file = OpenResourceFile(path);
+    if (!file) {
+        const int error = errno;
+        std::error_code ec;
+        const file_type type = std::filesystem::status(path, ec).type();
+        if (type == file_type::directory) {
+            *why = "it is a folder";
+        } else if (type != file_type::regular && type != file_type::not_found && type != file_type::none) {
+            *why = "it is not a regular file";
+        } else {
+            *why = error ? std::strerror(error) : "it cannot be opened";
+        }
+        return false;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) *why = "reading it failed";
+    return !failed;
 }
 
 void AddLosses(const std::string& text, HeadlessConfig* c) {
@@ -225,14 +256,12 @@ HeadlessConfig ReadHeadlessConfig(const BackendOptions& options) {
     const std::filesystem::path dir = options.Extra("capture-dir") ? options.Extra("capture-dir") : "capture";
     c.captureDir = std::filesystem::absolute(dir, ec).string();
     if (const char* v = options.Extra("script")) {
-        std::ifstream in(v, std::ios::binary);
-        if (in) {
-            std::stringstream text;
-            text << in.rdbuf();
-            auto items = ParseInputScript(text.str(), v, &c.problems);
+        std::string text, why;
+        if (ReadScriptFile(v, &text, &why)) {
+            auto items = ParseInputScript(text, v, &c.problems);
             c.script.insert(c.script.end(), items.begin(), items.end());
         } else {
-            c.problems.push_back(std::string("cannot read the input script ") + v);
+            c.problems.push_back(std::string("cannot read the input script ") + v + ": " + why);
         }
     }
     if (const char* v = options.Extra("input")) {

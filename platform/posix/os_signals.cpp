@@ -1,14 +1,19 @@
 // platform/posix/os_signals.cpp - Ctrl+C and SIGTERM as a request to end the run,
 // so that a run without a window to close still shuts down in order. The
-// handler only sets a flag; the main thread takes it.
+// handler only sets flags; the main thread takes the request.
 #include "platform/os.h"
 
 #include <signal.h>
+
+#include <atomic>
 
 namespace zyn::plat {
 namespace {
 
 volatile sig_atomic_t stopAsked = 0;
+// Not taken back by TakeStopSignal: the run stays asked to end.
+std::atomic<bool> stopCame{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 struct Caught {
     bool active = false;
@@ -17,7 +22,10 @@ struct Caught {
 };
 Caught caught;
 
-void OnStopSignal(int) { stopAsked = 1; }
+void OnStopSignal(int) {
+    stopAsked = 1;
+    stopCame.store(true, std::memory_order_relaxed);
+}
 
 void Catch(int signal, struct sigaction* saved) {
     sigaction(signal, nullptr, saved);
@@ -36,6 +44,7 @@ void Catch(int signal, struct sigaction* saved) {
 void CatchStopSignals() {
     if (caught.active) return;
     stopAsked = 0;
+    stopCame = false;
     Catch(SIGINT, &caught.savedInt);
     Catch(SIGTERM, &caught.savedTerm);
     caught.active = true;
@@ -47,6 +56,7 @@ void ReleaseStopSignals() {
     sigaction(SIGTERM, &caught.savedTerm, nullptr);
     caught.active = false;
     stopAsked = 0;
+    stopCame = false;
 }
 
 bool TakeStopSignal() {
@@ -54,5 +64,7 @@ bool TakeStopSignal() {
     stopAsked = 0;
     return true;
 }
+
+bool StopSignalCame() { return stopCame.load(std::memory_order_relaxed); }
 
 }  // namespace zyn::plat

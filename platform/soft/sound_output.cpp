@@ -134,6 +134,10 @@ void AdvanceSoundClock() {
     const uint64_t due = static_cast<uint64_t>(rate) * elapsedMs / 1000;
     const uint32_t chunk = MixChunkFrames(rate);
     while (output.clockFrames < due) {
+        // A run asked to end does not mix its way through a backlog first
+        // (a clock far ahead, a process stopped and resumed): only the last
+        // chunk is heard, so the cursors still move.
+        if (StopSignalCame() && due - output.clockFrames > chunk) output.clockFrames = due - chunk;
         const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(chunk, due - output.clockFrames));
         MixChunk(output.clockOut, n);
         if (output.heard) output.heard->SoundHeard(output.clockOut, n);
@@ -209,6 +213,8 @@ void DetachVoice(SoundBuffer* buffer) {
     }
     output.voiceCount = kept;
 }
+
+void WaitForMix() { std::lock_guard<std::mutex> hold(output.mixLock); }
 
 void VoiceCursors(const SoundBuffer& b, uint32_t* play, uint32_t* write) {
     const uint64_t pos = b.position.load(std::memory_order_acquire);

@@ -79,4 +79,6 @@ bool TakeStopSignal() {
     return stopAsked.compare_exchange_strong(expected, 2);
 }
 
+bool StopSignalCame() { return stopAsked.load() != 0; }
+
 }  // namespace zyn::plat

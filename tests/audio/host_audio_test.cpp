@@ -11,11 +11,13 @@ namespace {
 
 const std::string kExe = ZYNOR_EXE;
 const std::string kGame = SOUND_GAME;
+const std::string kReuseGame = REUSE_GAME;
 
 bool Contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
-void WriteTone(const GameFolder& game, const std::string& name) {
+void WriteTone(const GameFolder& game, const std::string& name, uint32_t formatBytes = 16) {
     sound_files::WavHeader header;
+    header.formatBytes = formatBytes;
     const auto pcm = sound_files::PcmBytes(sound_files::Tone(2205, 1, 22050, 440));
     ASSERT_TRUE(sound_files::WriteFile((game.path() / name).string(), sound_files::WavBytes(header, pcm)));
 }
@@ -85,6 +87,45 @@ TEST(HostAudio, MixerLinesReachTheHostLogOnceAudioIsUp) {
     EXPECT_FALSE(Contains(file, "SOMX_InitAudio ()\n")) << file;
     EXPECT_TRUE(Contains(file, "SOMX sample <- 'tone.wav' 22050/16/1 WAV (0.10s) ok\n")) << file;
     EXPECT_TRUE(Contains(file, "SOMX_ShutdownAudio ()\nSOMX killed feeding thread\n")) << file;
+}
+
+TEST(HostAudio, SoundBudgetComesFromTheSettings) {
+    GameFolder game(kGame);
+    game.Write("zynor.ini", "sound_budget_mb 1\n");
+    sound_files::WavHeader header;
+    header.channels = 2;
+    const auto pcm = sound_files::PcmBytes(sound_files::Tone(262145, 2, 22050, 440));  // a frame over 1 MiB
+    ASSERT_TRUE(sound_files::WriteFile((game.path() / "big.wav").string(), sound_files::WavBytes(header, pcm)));
+    const HostRun run = RunHost(kExe, game, "ZT_SOUND=big.wav", "--frames 5");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(Contains(run.out, "SOMX sample <- 'big.wav' 22050/16/2 WAV (11.89s) 'big.wav' is over the sound "
+                                  "budget (1 MiB) FAILED\n"))
+        << run.out;
+    EXPECT_TRUE(Contains(run.out, "sound: entry 0Hz 0 channels length 0 sample 1\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "sound: sample kind 0 length 0\n")) << run.out;
+}
+
+// Mended: the rejected file's record was freed under its cache entry and
+// taken by the next file; a mixer the game re-opened itself freed every
+// record under the entries and handed them to later files; an entry given
+// the spare of a full table played whatever the game later built in it.
+TEST(HostAudio, ACachedSoundNeverPlaysAnotherFile) {
+    GameFolder game(kReuseGame);
+    WriteTone(game, "rejected.wav", 18);
+    WriteTone(game, "good.wav");
+    WriteTone(game, "other.wav");
+    const HostRun run = RunHost(kExe, game, "", "--frames 5");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(Contains(run.out, "SOMX sample <- 'rejected.wav' Unsupported or BAD sample format FAILED\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "reuse: rejected entry plays nothing\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "reuse: reopened 1\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "reuse: good entry plays good.wav\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "reuse: good entry 22050Hz 1 channels\n")) << run.out;
+    // An entry that got the spare of a full table does not play what a later
+    // overflow built in it.
+    EXPECT_TRUE(Contains(run.out, "..caching sound 'late.wav' SOMX Out of free samples.\n(0Hz 0.00 secs)\n"))
+        << run.out;
+    EXPECT_TRUE(Contains(run.out, "reuse: late entry plays nothing\n")) << run.out;
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ struct WavCase {
     WavHeader header;
     size_t pcmBytes;
     const char* logAfterName;  // after "SOMX sample <- '<name>'"
-    bool freed;                // the record is free again
     int32_t kind, channels, bits, rate, length;
 };
 
@@ -37,24 +36,43 @@ WavHeader With(WavHeader h, uint32_t formatBytes, int64_t dataBytes = -1) {
     h.dataBytes = dataBytes;
     return h;
 }
+WavHeader PerSecond(WavHeader h, uint32_t bytesPerSec) {
+    h.bytesPerSec = bytesPerSec;
+    return h;
+}
 
 const WavCase kWavCases[] = {
-    {"mono16.wav", Header(1, 22050, 16), 4410, " 22050/16/1 WAV (0.10s) ok\n", false, 1, 1, 16, 22050, 4410},
-    {"stereo16.wav", Header(2, 44100, 16), 17640, " 44100/16/2 WAV (0.10s) ok\n", false, 1, 2, 16, 44100, 17640},
-    {"mono8.wav", Header(1, 11025, 8), 11025, " 11025/8/1 WAV (1.00s) ok\n"
-     "SOMX   'mono8.wav': 8-bit samples do not play as recorded: only 16-bit PCM does\n", false, 1, 1, 8, 11025, 11025},
-    {"empty.wav", Header(1, 22050, 16), 0, " 22050/16/1 WAV (0.00s) ok\n", false, 1, 1, 16, 22050, 0},
+    {"mono16.wav", Header(1, 22050, 16), 4410, " 22050/16/1 WAV (0.10s) ok\n", 1, 1, 16, 22050, 4410},
+    {"stereo16.wav", Header(2, 44100, 16), 17640, " 44100/16/2 WAV (0.10s) ok\n", 1, 2, 16, 44100, 17640},
+    {"mono8.wav", Header(1, 11025, 8), 11025,
+     " 11025/8/1 WAV (1.00s) ok\nSOMX   'mono8.wav': 8-bit samples do not play as recorded: only 16-bit PCM does\n", 1, 1,
+     8, 11025, 11025},
+    {"empty.wav", Header(1, 22050, 16), 0, " 22050/16/1 WAV (0.00s) ok\n", 1, 1, 16, 22050, 0},
+    // Mended: a rejected format keeps its name as a silent record, so that no
+    // later load takes a record its caller still holds.
     {"format18.wav", With(Header(1, 22050, 16), 18), 100,
      " Unsupported or BAD sample format FAILED\nSOMX   'format18.wav': a format chunk of 18 bytes (format 0x0001, 16 "
      "bits, 1 channels); only the 16-byte chunk of plain PCM is read: save it as a 16-bit PCM WAV\n",
-     true, 0, 0, 0, 0, 0},
+     0, 0, 0, 0, 0},
     // Mended: the rate's divisors and the data size are checked.
-    {"nochannels.wav", Header(0, 22050, 16), 100, " Unsupported WAV format: 16 bits, 0 channels FAILED\n", false, 0, 0, 0, 0, 0},
-    {"bits4.wav", Header(1, 22050, 4), 100, " Unsupported WAV format: 4 bits, 1 channels FAILED\n", false, 0, 0, 0, 0, 0},
+    {"nochannels.wav", Header(0, 22050, 16), 100, " Unsupported WAV format: 16 bits, 0 channels FAILED\n", 0, 0, 0, 0, 0},
+    {"bits4.wav", Header(1, 22050, 4), 100, " Unsupported WAV format: 4 bits, 1 channels FAILED\n", 0, 0, 0, 0, 0},
     {"beyond.wav", With(Header(1, 22050, 16), 16, 101), 100,
-     " WAV data of 101 bytes beyond the end of the file (100 bytes after the header) FAILED\n", false, 0, 0, 0, 0, 0},
+     " WAV data of 101 bytes beyond the end of the file (100 bytes after the header) FAILED\n", 0, 0, 0, 0, 0},
     {"huge.wav", With(Header(2, 44100, 16), 16, 0xFFFFFFF0), 8,
-     " WAV data of 4294967280 bytes beyond the end of the file (8 bytes after the header) FAILED\n", false, 0, 0, 0, 0, 0},
+     " WAV data of 4294967280 bytes beyond the end of the file (8 bytes after the header) FAILED\n", 0, 0, 0, 0, 0},
+    // Mended: only what a channel can play is loaded: one or two channels,
+    // a rate the sound driver takes (100..100000 Hz).
+    {"three.wav", Header(3, 22050, 16), 120, " Unsupported WAV format: 16 bits, 3 channels FAILED\n", 0, 0, 0, 0, 0},
+    {"wide.wav", Header(255, 22050, 16), 510, " Unsupported WAV format: 16 bits, 255 channels FAILED\n", 0, 0, 0, 0, 0},
+    {"rate_max.wav", PerSecond(Header(1, 22050, 8), 0xFFFFFFFF), 100,
+     " sample rate 4294967295 Hz outside 100..100000 FAILED\n", 0, 0, 0, 0, 0},
+    {"rate0.wav", PerSecond(Header(1, 22050, 16), 1), 100, " sample rate 0 Hz outside 100..100000 FAILED\n", 0, 0, 0, 0, 0},
+    {"rate99.wav", PerSecond(Header(2, 99, 16), 396), 100, " sample rate 99 Hz outside 100..100000 FAILED\n", 0, 0, 0, 0, 0},
+    {"rate100.wav", PerSecond(Header(2, 100, 16), 400), 400, " 100/16/2 WAV (1.00s) ok\n", 1, 2, 16, 100, 400},
+    {"rate100k.wav", PerSecond(Header(1, 100000, 16), 200000), 2000, " 100000/16/1 WAV (0.01s) ok\n", 1, 1, 16, 100000, 2000},
+    {"rate100k1.wav", PerSecond(Header(1, 100001, 16), 200002), 2000,
+     " sample rate 100001 Hz outside 100..100000 FAILED\n", 0, 0, 0, 0, 0},
 };
 
 TEST_F(MixerTest, WavFilesLoadOrFailWithTheirLogLine) {
@@ -63,11 +81,6 @@ TEST_F(MixerTest, WavFilesLoadOrFailWithTheirLogLine) {
         Write(c.name, sound_files::WavBytes(c.header, pcm));
         Sample* s = SOMX_LoadSample(c.name, 4);
         EXPECT_EQ(TakeLog(), std::string("SOMX sample <- '") + c.name + "'" + c.logAfterName) << c.name;
-        if (c.freed) {
-            EXPECT_EQ(s->name, nullptr) << c.name;
-            EXPECT_EQ(s->data, nullptr) << c.name;
-            continue;
-        }
         EXPECT_STREQ(s->name, c.name);
         EXPECT_EQ(s->flags, 4) << c.name;
         EXPECT_EQ(s->kind, c.kind) << c.name;
@@ -95,14 +108,25 @@ TEST_F(MixerTest, ShortWavHeaderGivesANamedSilentRecord) {
     EXPECT_EQ(s->channels, 0);
 }
 
-TEST_F(MixerTest, AFreedRecordIsTakenByTheNextLoadOfThatName) {
+// Mended: a rejected header once freed its record, and the next file loaded
+// took it, so that whoever held the rejected one played the other file.
+TEST_F(MixerTest, ARejectedWavKeepsItsRecordSilentAndNamed) {
     Write("fmt.wav", sound_files::WavBytes(With(Header(1, 22050, 16), 18), Pcm(10)));
-    Sample* first = SOMX_LoadSample("fmt.wav", 0);
+    Sample* rejected = SOMX_LoadSample("fmt.wav", 0);
+    Write("next.wav", ToneWav(100, 1, 22050));
+    Sample* next = SOMX_LoadSample("next.wav", 0);
+    EXPECT_NE(next, rejected);
+    EXPECT_STREQ(rejected->name, "fmt.wav");
+    EXPECT_EQ(rejected->kind, 0);
+    EXPECT_EQ(rejected->channels, 0);
+    EXPECT_EQ(rejected->data, nullptr);
+    EXPECT_EQ(next->kind, 1);
+    TakeLog();
+    // Like any failed load, the name is not tried again.
     Write("fmt.wav", ToneWav(100, 1, 22050));
-    Sample* second = SOMX_LoadSample("fmt.wav", 0);
-    EXPECT_EQ(second, first);  // the first free record, again
-    EXPECT_EQ(second->kind, 1);
-    EXPECT_EQ(second->length, 200);
+    EXPECT_EQ(SOMX_LoadSample("fmt.wav", 0), rejected);
+    EXPECT_EQ(TakeLog(), "");
+    EXPECT_EQ(rejected->kind, 0);
 }
 
 TEST_F(MixerTest, ALoadedNameIsReturnedWithoutOpeningTheFileAgain) {
@@ -313,6 +337,128 @@ TEST_F(MixerTest, AClaimedLengthBeyondTheBoundsIsRefused) {
             EXPECT_EQ(s->data, nullptr);
             EXPECT_EQ(s->channels, 0);
         }
+    }
+}
+
+// Mended: a few kilobytes of Ogg with 255 channels in its header decoded to
+// 247 MB that no channel could play. Only what a channel plays is loaded:
+// one or two channels at a rate the sound driver takes; the rest is refused
+// before anything is decoded or kept.
+struct OggFormatCase {
+    int32_t channels, rate;
+    int64_t granule;  // claimed length in frames; 0: as encoded
+    int32_t flags;
+    const char* logAfterName;
+    int32_t kind;
+};
+const OggFormatCase kOggFormatCases[] = {
+    // 485100 frames of 255 channels: 247401000 bytes, under the bound of one decode.
+    {255, 44100, 485100, 4, " Ogg stream of 255 channels: only 1 or 2 can play FAILED\n", 0},
+    {255, 44100, 485100, 1, " Ogg stream of 255 channels: only 1 or 2 can play FAILED\n", 0},
+    {3, 22050, 0, 4, " Ogg stream of 3 channels: only 1 or 2 can play FAILED\n", 0},
+    {1, 99, 0, 4, " sample rate 99 Hz outside 100..100000 FAILED\n", 0},
+    {2, 100001, 0, 1, " sample rate 100001 Hz outside 100..100000 FAILED\n", 0},
+    {1, 192000, 0, 4, " sample rate 192000 Hz outside 100..100000 FAILED\n", 0},
+    {1, 100, 0, 4, " 100/16/1 Ogg (10.00s) decoded to PCM ok\n", 1},
+    {2, 100000, 0, 4, " 100000/16/2 Ogg (0.01s) decoded to PCM ok\n", 1},
+};
+
+TEST_F(MixerTest, OggFilesNoChannelCanPlayAreRefusedUndecoded) {
+    int n = 0;
+    for (const OggFormatCase& c : kOggFormatCases) {
+        // A claim needs two pages of sound: the decoder believes the last one.
+        const int32_t frames = c.granule ? 4410 : 1000;
+        std::vector<uint8_t> ogg = sound_files::EncodeOgg(sound_files::Tone(frames, c.channels, c.rate, 440), c.channels, c.rate);
+        ASSERT_FALSE(ogg.empty()) << c.channels << " " << c.rate;
+        if (c.granule) {
+            ASSERT_TRUE(sound_files::SetLastGranule(ogg, c.granule));
+        }
+        const std::string name = "format" + std::to_string(n++) + ".ogg";
+        Write(name, ogg);
+        Sample* s = SOMX_LoadSample(name.c_str(), c.flags);
+        EXPECT_EQ(TakeLog(), "SOMX sample <- '" + name + "'" + c.logAfterName) << c.channels << " " << c.rate;
+        EXPECT_STREQ(s->name, name.c_str());
+        EXPECT_EQ(s->kind, c.kind);
+        if (c.kind == 0) {
+            EXPECT_EQ(s->data, nullptr);
+            EXPECT_EQ(s->channels, 0);
+            EXPECT_EQ(s->rate, 0);
+        } else {
+            EXPECT_EQ(s->rate, c.rate);
+            EXPECT_EQ(s->length, 1000 * c.channels * 2);
+        }
+    }
+}
+
+// Mended: each load was bounded, the whole was not; eight names of one file
+// took eight times its memory. All sample data held counts against one
+// budget, and a load that would pass it gets a named silent record.
+struct BudgetOf1MiB {
+    BudgetOf1MiB() { SetSoundBudgetBytes(uint64_t{1} << 20); }
+    ~BudgetOf1MiB() { SetSoundBudgetBytes(kDefaultSoundBudgetBytes); }
+};
+
+TEST_F(MixerTest, SampleDataStopsAtTheSoundBudget) {
+    BudgetOf1MiB budget;
+    const std::vector<uint8_t> wav = ToneWav(150000, 2, 22050);  // 600000 bytes of PCM
+    Write("a.wav", wav);
+    Sample* a = SOMX_LoadSample("a.wav", 0);
+    EXPECT_EQ(a->kind, 1);
+    EXPECT_EQ(SoundBytesHeld(), 600000u);
+    TakeLog();
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "copy" + std::to_string(i) + ".wav";
+        Write(name, wav);
+        Sample* copy = SOMX_LoadSample(name.c_str(), 0);
+        EXPECT_EQ(TakeLog(), "SOMX sample <- '" + name + "' 22050/16/2 WAV (6.80s) '" + name +
+                                 "' is over the sound budget (1 MiB) FAILED\n");
+        EXPECT_STREQ(copy->name, name.c_str());
+        EXPECT_EQ(copy->kind, 0);
+        EXPECT_EQ(copy->data, nullptr);
+    }
+    EXPECT_EQ(SoundBytesHeld(), 600000u);
+    // A decode and a kept stream count; a decode that would pass is refused.
+    Write("c.ogg", ToneOgg(100000, 1, 22050));
+    EXPECT_EQ(SOMX_LoadSample("c.ogg", 4)->kind, 1);
+    const std::vector<uint8_t> streamed = ToneOgg(22050, 1, 22050);
+    Write("d.ogg", streamed);
+    EXPECT_EQ(SOMX_LoadSample("d.ogg", 1)->kind, 2);
+    EXPECT_EQ(SoundBytesHeld(), 600000u + 200000u + streamed.size());
+    TakeLog();
+    Write("e.ogg", ToneOgg(150000, 1, 22050));
+    Sample* e = SOMX_LoadSample("e.ogg", 4);
+    EXPECT_EQ(TakeLog(), "SOMX sample <- 'e.ogg' 22050/16/1 Ogg (6.80s) decoded to PCM 'e.ogg' is over the sound "
+                         "budget (1 MiB) FAILED\n");
+    EXPECT_EQ(e->kind, 0);
+    EXPECT_EQ(SoundBytesHeld(), 600000u + 200000u + streamed.size());
+    // Shutdown gives everything back.
+    SOMX_ShutdownAudio();
+    EXPECT_EQ(SoundBytesHeld(), 0u);
+    EXPECT_EQ(SOMX_LoadSample("copy0.wav", 0)->kind, 1);
+    EXPECT_EQ(SoundBytesHeld(), 600000u);
+}
+
+// Mended: the loader hands out its spare record when the table is full; a
+// game that filled it as a list made every later overflow come back as that
+// list.
+TEST_F(MixerTest, TheSpareIsHandedOutCleanEveryTime) {
+    for (int i = 0; i < 512; ++i) SOMX_LoadSample(("n" + std::to_string(i)).c_str(), 8);
+    Sample* spare = SOMX_LoadSample("list", 8);
+    ASSERT_EQ(spare->name, nullptr);
+    // Filled the documented way, as a list of two segments.
+    spare->kind = SAMPLE_DYNAMIC;
+    spare->channels = 2;
+    spare->rate = 44100;
+    spare->segments[0] = &Mixer().samples[0];
+    spare->segments[1] = &Mixer().samples[1];
+    spare->segmentCount = 2;
+    const Sample zero{};
+    for (const char* name : {"next", "list", static_cast<const char*>(nullptr)}) {
+        Sample* again = SOMX_LoadSample(name, 0);
+        EXPECT_EQ(again, spare);
+        EXPECT_EQ(std::memcmp(again, &zero, sizeof zero), 0) << (name ? name : "null name");
+        again->kind = SAMPLE_DYNAMIC;
+        again->segmentCount = 1;
     }
 }
 

@@ -241,6 +241,95 @@ TEST_F(SegmentsTest, SegmentOfTheWrongChannelCountPlaysAsSilence) {
     EXPECT_TRUE(std::equal(mono.begin(), mono.end(), w.begin() + kHalfBytes / 2));
 }
 
+// Mended: looping switched off on a list channel returned minus the bytes
+// played and finished the channel at the next refill. Now the segment being
+// read plays to its end, then silence, and the channel finishes once that
+// end is heard; the result is the number of whole passes of the list.
+struct EndCase {
+    const char* name;
+    bool streamFirst;
+};
+const EndCase kEndCases[] = {{"pcm", false}, {"stream", true}};
+
+TEST_F(SegmentsTest, LoopingOffFinishesAListAfterTheSegmentBeingRead) {
+    for (const EndCase& c : kEndCases) {
+        Segments s;
+        const std::string tag = c.name;
+        Sample* first = c.streamFirst ? Ogg(tag + "T.ogg", Tone(kRate * 2 / 5, 1, kRate, 600.0), 1)
+                                      : Wav(tag + "S0.wav", s.pcm[0], 1);
+        Sample* seg[3] = {first, Wav(tag + "S1.wav", s.pcm[1], 1), Wav(tag + "S2.wav", s.pcm[2], 1)};
+        Sample* list = List(tag + "music", {seg[0], seg[1], seg[2]});
+        const int32_t id = SOMX_Play(list, 1.0f, 0.0f, 0);
+        ASSERT_NE(id, 0) << c.name;
+        RecordChannel(id);
+        Run(2000);
+        Channel* channel = ChannelOf(id);
+        const int64_t played = channel->played;
+        int64_t listBytes = 0;
+        for (Sample* segment : seg) listBytes += segment->kind == SAMPLE_STREAM ? segment->decodedLength : segment->length;
+        // The first end of a segment at or after what has been read, in
+        // samples of the list played round and round.
+        const int64_t read = static_cast<int64_t>(Written().size());
+        int64_t end = 0;
+        for (size_t i = 0; end < read; i = (i + 1) % 3)
+            end += (seg[i]->kind == SAMPLE_STREAM ? seg[i]->decodedLength : seg[i]->length) / 2;
+        EXPECT_EQ(SOMX_SetLooping(id, 0), played / listBytes) << c.name;
+        EXPECT_EQ(SOMX_GetLooping(id), 0) << c.name;
+        RunUntilFinished(id, 5000);
+        EXPECT_EQ(SOMX_GetState(id), 0) << c.name;
+        // Heard to the end, and finished by the first refill after it.
+        EXPECT_GE(channel->played, 2 * end) << c.name;
+        EXPECT_LE(channel->played, 2 * end + 2 * kRate * kFeedingPeriodMs / 1000 + 2) << c.name;
+        const std::vector<int16_t>& w = Written();
+        ASSERT_GE(static_cast<int64_t>(w.size()), end) << c.name;
+        EXPECT_TRUE(std::all_of(w.begin() + end, w.end(), [](int16_t v) { return v == 0; })) << c.name;
+        if (!c.streamFirst) {
+            const std::vector<int16_t> heard(w.begin(), w.begin() + end);
+            EXPECT_EQ(heard, Cycle({&s.pcm[0], &s.pcm[1], &s.pcm[2]}, heard.size())) << c.name;
+        }
+    }
+}
+
+TEST_F(SegmentsTest, LoopingOnAgainKeepsTheListGoing) {
+    Segments s;
+    Sample* list = List("music", {Wav("S0.wav", s.pcm[0], 1), Wav("S1.wav", s.pcm[1], 1)});
+    const int32_t id = SOMX_Play(list, 1.0f, 0.0f, 0);
+    RecordChannel(id);
+    Run(500);
+    EXPECT_EQ(SOMX_SetLooping(id, 0), 0);
+    EXPECT_EQ(SOMX_SetLooping(id, 1), 1);
+    EXPECT_EQ(SOMX_GetLooping(id), 1);
+    Run(3000);
+    EXPECT_EQ(SOMX_GetState(id), 1);
+    EXPECT_EQ(Written(), Cycle({&s.pcm[0], &s.pcm[1]}, Written().size()));
+}
+
+// Mended: the spare record a full table hands out was given again as the
+// list a game had built in it. Handed out clean, a channel that still plays
+// it is finished first: it no longer holds what that channel was playing.
+TEST_F(SegmentsTest, AChannelPlayingTheSpareEndsWhenTheSpareIsHandedOutAgain) {
+    Segments s;
+    Sample* segment = Wav("S0.wav", s.pcm[0], 1);
+    for (int i = 0; !Mixer().samples[kSampleRecords - 1].name; ++i) SOMX_LoadSample(("n" + std::to_string(i)).c_str(), 8);
+    Sample* spare = SOMX_LoadSample("music", 8);
+    ASSERT_EQ(spare, &Mixer().spareSample);
+    spare->kind = SAMPLE_DYNAMIC;
+    spare->channels = 1;
+    spare->rate = kRate;
+    spare->segments[0] = segment;
+    spare->segmentCount = 1;
+    const int32_t id = SOMX_Play(spare, 1.0f, 0.0f, 0);
+    ASSERT_NE(id, 0);
+    Run(300);
+    EXPECT_EQ(SOMX_LoadSample("more", 0), spare);
+    EXPECT_EQ(spare->kind, 0);
+    EXPECT_EQ(spare->segmentCount, 0);
+    EXPECT_EQ(spare->instances, 0);
+    EXPECT_EQ(SOMX_GetState(id), 0);
+    EXPECT_EQ(Mixer().playingCount, 0);
+    Run(300);
+}
+
 // A segment that is neither PCM nor a stream is never read, whatever its
 // channel count: a failed load (kind 0, no channels), a null sample given a
 // channel, a list inside a list, an unknown kind. Each fill says so and is
@@ -278,6 +367,78 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StrangeSegment,
                                            StrangeCase{"NullWithChannel", SAMPLE_NULL, 1},
                                            StrangeCase{"ListInList", SAMPLE_DYNAMIC, 1},
                                            StrangeCase{"UnknownStereo", 7, 2}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A list that moves on at every frame joins about 44,100 times in one fill.
+// The fill still plays every frame of it and gets done in about the time of
+// an ordinary fill; its log says so in a few lines, not one line a join.
+struct OneFrameCase {
+    const char* name;
+    bool streams;
+    bool emptyEntries;  // [F0, empty] instead of F0..F31
+};
+
+class OneFrameSegments : public PlaybackTest, public ::testing::WithParamInterface<OneFrameCase> {};
+
+TEST_P(OneFrameSegments, FillWithoutALineForEachJoin) {
+    const OneFrameCase& c = GetParam();
+    std::vector<Sample*> segments;
+    std::vector<std::vector<int16_t>> frames;
+    for (int i = 0; i < (c.emptyEntries ? 1 : 32); ++i) {
+        frames.push_back(Ramp(1, 1, static_cast<int16_t>(1000 + 100 * i)));
+        const std::string name = "F" + std::to_string(i);
+        segments.push_back(c.streams ? Ogg(name + ".ogg", frames.back(), 1) : Wav(name + ".wav", frames.back(), 1));
+    }
+    if (c.emptyEntries) segments.push_back(nullptr);
+    Sample* list = List("music", segments);
+    {
+        std::lock_guard<std::mutex> hold(LogLinesLock());
+        LogLines().clear();
+    }
+    const int32_t id = SOMX_Play(list, 1.0f, 0.0f, 0);
+    ASSERT_NE(id, 0);
+    RecordChannel(id);
+
+    // The first fill: 44,100 frames, each one segment, 44,099 joins.
+    const int32_t joins = kRate - 1;
+    if (c.streams) {
+        // Opening a decoder at every join would hold the lock for seconds.
+        EXPECT_EQ(CountLines("SOMX list 'music' opened 8 streams in one fill: the rest of it is silence\n"), 1);
+        EXPECT_TRUE(LinesStartingWith("Next segment: ").empty());
+        const std::vector<int16_t>& w = Written();
+        EXPECT_TRUE(std::all_of(w.begin() + 9, w.end(), [](int16_t v) { return v == 0; }));
+    } else if (c.emptyEntries) {
+        EXPECT_EQ(CountLines("Next segment: 'F0.wav'\n"), 8);
+        EXPECT_EQ(CountLines("SOMX tried to replace current dynamic sample with NULL!\n"), 8);
+        EXPECT_EQ(CountLines("SOMX " + std::to_string(joins - 8) + " more segment joins in one fill of 'music', the last to 'F0.wav'\n"), 1);
+        EXPECT_EQ(CountLines("SOMX " + std::to_string((joins + 1) / 2 - 8) + " more empty entries met in one fill of 'music'\n"), 1);
+    } else {
+        const std::vector<std::string> next = LinesStartingWith("Next segment: ");
+        ASSERT_EQ(next.size(), 8u);
+        for (size_t i = 0; i < next.size(); ++i) EXPECT_EQ(next[i], "Next segment: 'F" + std::to_string(i + 1) + ".wav'\n");
+        EXPECT_EQ(CountLines("SOMX " + std::to_string(joins - 8) + " more segment joins in one fill of 'music', the last to 'F" +
+                             std::to_string(joins % 32) + ".wav'\n"),
+                  1);
+    }
+
+    Run(3000);
+    size_t fills = 0;
+    for (const std::string& line : LinesStartingWith("SOMX "))
+        fills += line.find(c.streams ? " opened 8 streams in one fill" : " more segment joins in one fill") !=
+                 std::string::npos;
+    EXPECT_GE(fills, 3u) << "a fill a second of mono";
+    EXPECT_EQ(LinesStartingWith("Next segment: ").size(), c.streams ? 0u : 8 * fills) << "a few lines a fill";
+    if (!c.streams) {
+        std::vector<const std::vector<int16_t>*> parts;
+        for (const auto& f : frames) parts.push_back(&f);
+        EXPECT_EQ(Written(), Cycle(parts, Written().size())) << "every frame of the list, in turn";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, OneFrameSegments,
+                         ::testing::Values(OneFrameCase{"ThirtyTwoPcmFrames", false, false},
+                                           OneFrameCase{"OnePcmFrameThenAnEmptyEntry", false, true},
+                                           OneFrameCase{"ThirtyTwoStreamFrames", true, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

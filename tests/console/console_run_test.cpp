@@ -4,8 +4,11 @@
 // completed lines, and captured frames show the panel.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,12 +29,16 @@ struct ConsoleRun {
     GameFolder game{CONSOLE_GAME};
     HostRun run;
     // `script` is the input script, one item per line or per ';'.
+    // `font`: the bytes of the font file; empty: the build's console font.
     ConsoleRun(const std::string& ini, const std::string& script, int frames, const std::string& env = "",
-               const std::string& options = "") {
+               const std::string& options = "", const std::string& font = "") {
         game.Write("zynor.ini", ini);
         // The font goes into the game folder under a short name: its log line
         // is drawn in the panel, and a long checkout path would reach the edge.
-        std::filesystem::copy_file(CONSOLE_FONT, game.path() / kFontName);
+        if (font.empty())
+            std::filesystem::copy_file(CONSOLE_FONT, game.path() / kFontName);
+        else
+            game.Write(kFontName, font);
         std::string lines = script;
         for (char& c : lines)
             if (c == ';') c = '\n';
@@ -270,6 +277,67 @@ TEST(ConsoleRun, ScrollOffsetIsClampedWhenDrawn) {
     EXPECT_EQ(LogArea(console.Frame(5), step), newest);  // -511 + 511 = 0
     EXPECT_NE(LogArea(console.Frame(6), step), newest);  // one line back
     EXPECT_EQ(LogArea(console.Frame(7), step), newest);  // End
+}
+
+// The build's console font with other metrics: the three words after the
+// description's 0 byte are baseline, height and line step.
+std::string FontWithMetrics(int32_t height, int32_t lineStep) {
+    std::ifstream in(CONSOLE_FONT, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::string font = bytes.str();
+    const size_t end = font.find('\0', 12);
+    if (end == std::string::npos || font.size() < end + 13) return "";
+    auto put = [&font](size_t at, int32_t value) {
+        for (int i = 0; i < 4; ++i) font[at + size_t(i)] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
+    };
+    put(end + 5, height);
+    put(end + 9, lineStep);
+    return font;
+}
+
+struct MetricCase {
+    const char* name;
+    int32_t height, lineStep;
+    int32_t boundHeight, boundStep;
+    std::string line;  // what the caching line says
+};
+
+// No drawing sum of a font's metrics may overflow (17 line steps and a
+// height in the panel): the console font is bounded when it is loaded.
+TEST(ConsoleRun, FontMetricsAreBoundedWhenLoaded) {
+    const MetricCase cases[] = {
+        {"largest line step", 16, INT_MAX, 16, 16384, "(line step 2147483647 outside -16384..16384, using 16384) "},
+        {"smallest line step", 16, INT_MIN, 16, -16384,
+         "(line step -2147483648 outside -16384..16384, using -16384) "},
+        {"line step 2e8", 16, 200000000, 16, 16384, "(line step 200000000 outside -16384..16384, using 16384) "},
+        {"largest height", INT_MAX, 16, 16384, 16, "(height 2147483647 outside -16384..16384, using 16384) "},
+        {"at the bound", -16384, 16384, -16384, 16384, ""},
+    };
+    for (const MetricCase& c : cases) {
+        const std::string font = FontWithMetrics(c.height, c.lineStep);
+        ASSERT_FALSE(font.empty()) << CONSOLE_FONT;
+        const ConsoleRun console(kBothOn, "2 down CONSOLE -; 3 type abc", 4, std::string("ZC_FONT=") + kFontName,
+                                 "--capture 4", font);
+        EXPECT_EQ(console.run.exitCode, 0) << c.name << "\n" << console.run.out;
+        EXPECT_TRUE(console.Printed("game: font " + std::to_string(c.boundStep) + " " + std::to_string(c.boundHeight)))
+            << c.name << "\n" << console.run.out;
+        const std::string caching = std::string("..caching font '") + kFontName + "' ";
+        EXPECT_TRUE(console.Printed(caching + c.line + "(" + std::to_string(c.boundHeight) + "px)"))
+            << c.name << "\n" << console.run.out;
+        EXPECT_EQ(console.Frame(4).width, 640) << c.name;  // drawn and presented
+    }
+}
+
+// The program holds the record and may write into it after loading: the
+// console reads the metrics bounded again.
+TEST(ConsoleRun, FontMetricsWrittenByTheProgramAreBoundedWhenDrawn) {
+    for (const char* step : {"2147483647", "-2147483648"}) {
+        const ConsoleRun console(kBothOn, "2 down CONSOLE -", 3,
+                                 std::string("ZC_WRITE_LINE_STEP=") + step + " ZC_FONT=" + kFontName, "--capture 3");
+        EXPECT_EQ(console.run.exitCode, 0) << step << "\n" << console.run.out;
+        EXPECT_EQ(console.Frame(3).width, 640) << step;
+    }
 }
 
 }  // namespace

@@ -184,6 +184,44 @@ TEST(DisplayRun, SizesNoDisplayCanMake) {
     EXPECT_EQ(rebuild.Captured(4).width, 320);
 }
 
+// The frame buffer and the back surface count against the pixel budget: a
+// rebuild over it is refused like a size no display can make, and the
+// display that works goes on presenting.
+TEST(DisplayRun, RebuildsOverThePixelBudgetAreRefused) {
+    const HostRunWithCaptures huge("ZI_REINIT='2:16384,16384,32,1'", "--capture 4", 4);
+    ASSERT_EQ(huge.result.exitCode, 0) << huge.result.out;
+    EXPECT_TRUE(huge.Logged("<= [FAIL] ReInitVideo 16384x16384: over the pixel budget (512 MiB)\n")) << huge.result.out;
+    EXPECT_TRUE(huge.Logged("game: reinit 0 -> 320x240x32\n")) << huge.result.out;
+    EXPECT_FALSE(huge.Logged("=> ReInitVideo")) << huge.result.out;
+    EXPECT_EQ(huge.Captured(4).width, 320);
+
+    // 1024 x 1024 takes 8 MiB, 640 x 480 less than 3.
+    GameFolder game(INPUT_GAME);
+    game.Write("zynor.ini", "pixel_budget_mb 4\n");
+    const HostRun small = test::RunHost(ZYNOR_EXE, game, "ZI_REINIT='2:1024,1024,32,1;3:640,480,32,1' timeout 60",
+                                        "--frames 4 --capture 4 --capture-dir '" + (game.path() / "capture").string() + "'");
+    ASSERT_EQ(small.exitCode, 0) << small.out;
+    EXPECT_NE(small.out.find("<= [FAIL] ReInitVideo 1024x1024: over the pixel budget (4 MiB)\n"), std::string::npos)
+        << small.out;
+    EXPECT_NE(small.out.find("game: reinit 0 -> 320x240x32\n"), std::string::npos) << small.out;
+    EXPECT_NE(small.out.find("game: reinit 1 -> 640x480x32\n"), std::string::npos) << small.out;
+    EXPECT_EQ(test::ReadPng((game.path() / "capture" / "frame_00004.png").string()).width, 640);
+}
+
+// A rebuild that fails part way brings back the display the game had: the
+// video fields describe it, and it goes on presenting.
+TEST(DisplayRun, FailedRebuildKeepsShowingTheDisplayItHad) {
+    const HostRunWithCaptures run("ZI_REINIT='2:640,480,32,0'", "--fail setmode --modes " + Mode(640, 480, 32) +
+                                                                   " --capture 4", 4);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+    EXPECT_TRUE(run.Logged("<= [FAIL] SetDisplayMode 640x480x32x failed (0x80004005).\n")) << run.result.out;
+    EXPECT_TRUE(run.Logged("=> ReInitVideo failed: back to 320x240x32 1\n")) << run.result.out;
+    EXPECT_TRUE(run.Logged("game: reinit 0 -> 320x240x32\n")) << run.result.out;
+    const Picture shown = run.Captured(4);
+    ASSERT_EQ(shown.width, 320) << run.result.out;
+    EXPECT_EQ(shown.At(40, 30), Shown(Pattern(40, 30), 32));
+}
+
 // A back surface that cannot be made is a failed set-up, never a run that
 // ends well having shown nothing.
 TEST(DisplayRun, NoBackSurfaceFailsTheStart) {

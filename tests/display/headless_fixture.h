@@ -13,8 +13,9 @@
 #include "cache/storage.h"
 #include "display/display.h"
 #include "display/window_state.h"
-#include "host/host_interface.h"
+#include "host/host.h"
 #include "host/input.h"
+#include "host/window_proc.h"
 #include "platform/backend.h"
 #include "render/render.h"
 
@@ -49,7 +50,8 @@ protected:
         host.videoBpp = video.bpp;
         host.windowed = video.windowed ? 1 : 0;
         GetHostCore().audioInterface = nullptr;
-        GetWindowState() = WindowState{};
+        MutableWindowState() = WindowState{};
+        ResetWindowFlags();
         ClearInputArrays();
         LogOf([] { ClearCacheStorage(); });
     }

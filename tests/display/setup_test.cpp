@@ -249,7 +249,6 @@ TEST_F(DisplaySetup, ReInitVideoRebuildsEverythingAndClearsMouseButtons) {
     // Old depth in the line; the class exists already and the set-up goes on.
     EXPECT_EQ(again.rfind("=> ReInitVideo 320x240x32 0\nRegisterClassEx failed.\n", 0), 0u) << again;
     EXPECT_EQ(host.videoBpp, 16);
-    EXPECT_TRUE(GetWindowState().reinitPending);
     // One window: the old one is gone (its handle may be reused by the new one).
     EXPECT_EQ(plat::GetWindowSystem().windows.size(), 1u);
     EXPECT_TRUE(plat::IsWindow(GetWindowState().hostWindow));
@@ -303,24 +302,51 @@ TEST_F(DisplaySetup, EachSetUpTakesTheTitleAndProcedureItIsGiven) {
 }
 
 // The game learns that its rebuild failed, also when only the back surface
-// could not be made.
-TEST_F(DisplaySetup, FailedRebuildIsReportedAndPresentsNothing) {
-    const struct { const char* fail; const char* line; } cases[] = {
-        {"primary@2", "CreateSurface (front buffer) failed (0x80004005).\n"},
-        {"surface@2", "<= [FAIL] CreateSurface failed (0x80004005)\n"},
+// could not be made; the display it had is made again and goes on being
+// shown, and the video fields describe it, not what was asked for.
+TEST_F(DisplaySetup, FailedRebuildGoesBackToTheDisplayItHad) {
+    const struct {
+        const char* fail;
+        bool windowed;  // what the rebuild asks for
+        const char* line;
+        bool madeAgain;
+    } cases[] = {
+        {"primary@2", true, "CreateSurface (front buffer) failed (0x80004005).\n", true},
+        {"surface@2", true, "<= [FAIL] CreateSurface failed (0x80004005)\n", true},
+        {"setmode@1", false, "<= [FAIL] SetDisplayMode 640x480x16x failed (0x80004005).\n", true},
+        {"clipper@2", true, "<= [FAIL] Unable to create clipper (0x80004005)\n", true},
+        // The old display cannot be made again either: nothing is shown.
+        {"primary@2,primary@3", true, "CreateSurface (front buffer) failed (0x80004005).\n", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fail);
-        Start({{"fail", c.fail}});
+        Start({{"fail", c.fail}, {"modes", "640x480x16@60"}, {"desktop", "1024x768x32"}});
         std::string log;
         ASSERT_TRUE(Init(&log));
+        HostInterface& host = GetHostCore().table;
+        Surface* frame = GetFrameBuffer();
+        host.videoWidth = 640;
+        host.videoHeight = 480;
+        host.videoBpp = 16;
+        host.windowed = c.windowed ? 1 : 0;
         bool ok = true;
         const std::string again = LogOf([&] { ok = Rebuild(); });
         EXPECT_FALSE(ok);
         EXPECT_NE(again.find(c.line), std::string::npos) << again;
+        EXPECT_NE(again.find("=> ReInitVideo failed: back to 320x240x32 1\n"), std::string::npos) << again;
+        EXPECT_EQ(again.find("<= [FAIL] ReInitVideo: no display\n") == std::string::npos, c.madeAgain) << again;
+        EXPECT_EQ(host.videoWidth, 320);
+        EXPECT_EQ(host.videoHeight, 240);
+        EXPECT_EQ(host.videoBpp, 32);
+        EXPECT_EQ(host.windowed, 1);
+        EXPECT_EQ(GetFrameBuffer(), frame);
+        EXPECT_EQ(frame->width, 320);
+        EXPECT_EQ(frame->height, 240);
+        EXPECT_EQ(GetDrawState().currentTarget, frame);
+        EXPECT_FALSE(plat::GetWindowSystem().screen.modeSet);
         const int before = plat::PresentCount();
         EXPECT_EQ(LogOf([] { PresentFrame(GetHostCore().table); }), "");
-        EXPECT_EQ(plat::PresentCount(), before);
+        EXPECT_EQ(plat::PresentCount(), before + (c.madeAgain ? 1 : 0));
         TearDown();
     }
 }
@@ -347,6 +373,37 @@ TEST_F(DisplaySetup, OldFrameBufferPixelsStayValidAfterARebuild) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(frame->pixels, held);
     EXPECT_EQ(frame->pixels[320 * 240 - 1], 0u);
+}
+
+// The frame buffer and the back surface count against the pixel budget. An
+// old frame buffer's store is kept (the game may hold it) and counts on,
+// until a rebuild of its size takes it again; an old back surface is gone.
+TEST_F(DisplaySetup, FrameBufferAndBackSurfaceCountAgainstThePixelBudget) {
+    Start({});
+    std::string log;
+    ASSERT_TRUE(Init(&log));
+    const uint64_t big = 320 * 240 * 4, small = 200 * 100 * 4;
+    EXPECT_EQ(PixelBytesHeld(), 2 * big);
+    HostInterface& host = GetHostCore().table;
+    host.videoWidth = 200;
+    host.videoHeight = 100;
+    bool ok = false;
+    LogOf([&] { ok = Rebuild(); });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(PixelBytesHeld(), big + 2 * small);
+    host.videoWidth = 320;
+    host.videoHeight = 240;
+    LogOf([&] { ok = Rebuild(); });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(PixelBytesHeld(), small + 2 * big);
+
+    // A rebuild at the size in use needs no new frame buffer: it fits a
+    // budget with room for the back surface only.
+    SetPixelBudgetBytes(PixelBytesHeld());
+    EXPECT_TRUE(DisplayFitsPixelBudget(320, 240));
+    EXPECT_TRUE(DisplayFitsPixelBudget(200, 100));  // its store is kept
+    EXPECT_FALSE(DisplayFitsPixelBudget(321, 240));
+    SetPixelBudgetBytes(kDefaultPixelBudgetBytes);
 }
 
 struct RefusedSize {

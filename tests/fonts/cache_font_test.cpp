@@ -99,6 +99,26 @@ INSTANTIATE_TEST_SUITE_P(
                                   "(truncated)"}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// All three metrics of a loaded font are bounded, each with its own words;
+// the glyphs stay.
+TEST_F(CacheFontTest, MetricsOutsideTheBoundAreBroughtIn) {
+    FontBytes f(2);
+    f.baseline = INT32_MIN;
+    f.height = 16385;
+    f.lineStep = -16385;
+    f.glyphs[int{'a'}] = {0, 0, 0, 2, 2, {1, 2, 3, 4}};
+    const std::string path = dir_.Write("wide.zft", f.Build());
+    std::string log;
+    BitmapFont* font = Cache(path, &log);
+    EXPECT_EQ(log, "..caching font '" + path + "' (baseline -2147483648 outside -16384..16384, using -16384) " +
+                       "(height 16385 outside -16384..16384, using 16384) " +
+                       "(line step -16385 outside -16384..16384, using -16384) (16384px)\n");
+    EXPECT_EQ(font->baseline, -16384);
+    EXPECT_EQ(font->height, 16384);
+    EXPECT_EQ(font->lineStep, -16384);
+    EXPECT_NE(font->glyphs[int{'a'}].surface.pixels, nullptr);
+}
+
 TEST_F(CacheFontTest, SameNameSamePointerOtherCaseOtherRecord) {
     const std::string lower = dir_.Write("font.zft", SmallFont());
     const std::string upper = dir_.Write("FONT.zft", SmallFont());

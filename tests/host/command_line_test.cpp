@@ -2,6 +2,7 @@
 // unknown options as errors (exit code 2) while the same values in the
 // environment are reported and ignored, and the game folder argument.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -30,6 +31,7 @@ TEST_P(CommandLine, ExitsWithItsCodeAndSaysWhy) {
     GameFolder game(kGame);
     std::filesystem::create_directory(game.path() / "-dash");
     std::filesystem::create_symlink(kGame, game.path() / "-dash" / "prog.so");
+    ASSERT_EQ(mkfifo((game.path() / "pipe").c_str(), 0600), 0);  // a named pipe with no writer
     const HostRun run = RunShell("cd '" + game.path().string() +
                                  "' && env -u DISPLAY -u WAYLAND_DISPLAY -u ZYNOR_PLATFORM ZT_QUIT_AFTER=2 " + c.env +
                                  " '" + kExe + "' " + c.args + " </dev/null");
@@ -58,7 +60,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "zynor: bad value for --capture: 'often'"},
         CommandCase{"bad_input_item", "", "--platform headless --input '3 jump'", 2, "bad input item '3 jump'"},
         CommandCase{"missing_script_file", "", "--platform headless --script nowhere.txt", 2,
-                    "cannot read the input script nowhere.txt"},
+                    "cannot read the input script nowhere.txt: No such file or directory"},
+        // Only a regular file is a script; a folder used to run without one.
+        CommandCase{"script_is_a_folder", "", "--platform headless --script . --frames 5", 2,
+                    "cannot read the input script .: it is a folder"},
+        CommandCase{"script_is_a_device", "", "--platform headless --script /dev/null --frames 5", 2,
+                    "cannot read the input script /dev/null: it is not a regular file"},
+        CommandCase{"script_is_a_pipe_nobody_writes", "", "--platform headless --script pipe --frames 5", 2,
+                    "cannot read the input script pipe: it is not a regular file"},
+        // A run whose frames mix weeks of sound each, which nothing stops.
+        CommandCase{"virtual_clock_of_years", "", "--platform headless --virtual-clock 1000000000 --frames 5", 2,
+                    "zynor: bad value for --virtual-clock: '1000000000' (want milliseconds per frame, 0 to 10000)"},
+        CommandCase{"virtual_clock_past_its_range", "", "--platform headless --virtual-clock=10001 --frames 5", 2,
+                    "zynor: bad value for --virtual-clock: '10001'"},
+        CommandCase{"virtual_clock_at_its_range", "", "--platform headless --virtual-clock 10000 --frames 5", 0,
+                    "test: shutdown after 2 frames"},
         CommandCase{"unknown_long_option", "", "--colour", 2, "zynor: unknown option '--colour'"},
         CommandCase{"dash_is_not_a_folder", "", "-dash", 2, "zynor: unknown option '-dash'"},
         CommandCase{"two_folders", "", ". .", 2, "zynor: only one game folder may be given"},
@@ -71,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "platform: bad value for --frames: 'abc' (want a count of frames) (ignored)"},
         CommandCase{"bad_platform_in_environment", "ZYNOR_PLATFORM=foo", "--frames 5", 0,
                     "platform: unknown backend 'foo' (choose headless or sdl) (ignored)"},
+        CommandCase{"virtual_clock_past_its_range_in_environment", "ZYNOR_VIRTUAL_CLOCK=10001", "--platform headless", 0,
+                    "platform: bad value for --virtual-clock: '10001' (want milliseconds per frame, 0 to 10000) (ignored)"},
+        CommandCase{"script_folder_in_environment", "ZYNOR_SCRIPT=.", "--platform headless", 0,
+                    "platform: cannot read the input script .: it is a folder (ignored)"},
         CommandCase{"bad_capture_in_environment", "ZYNOR_CAPTURE=often", "--platform headless", 0,
                     "platform: bad value for --capture: 'often'"},
         CommandCase{"vsync_flag_runs", "", "--platform headless --vsync --frames 5", 0,

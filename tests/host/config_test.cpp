@@ -97,16 +97,23 @@ TEST(ReadConfig, LongLineIsIgnoredWithALineAndTheNextIsRead) {
     std::filesystem::remove("zynor.ini");
 }
 
-TEST(ReadConfig, PixelBudgetInMebibytes) {
+TEST(ReadConfig, BudgetsInMebibytes) {
     test::ScratchDir scratch;
-    const struct { const char* text; int32_t expected; } cases[] = {
-        {"pixel_budget_mb 2048\n", 2048}, {"# pixel_budget_mb 64\n", 0}, {"pixel_budget_mb 99999999999\n", INT32_MAX},
-        {"", 0}};
+    const struct { const char* text; int32_t Settings::*field; int32_t expected; } cases[] = {
+        {"pixel_budget_mb 2048\n", &Settings::pixel_budget_mb, 2048},
+        {"# pixel_budget_mb 64\n", &Settings::pixel_budget_mb, 0},
+        {"pixel_budget_mb 99999999999\n", &Settings::pixel_budget_mb, INT32_MAX},
+        {"", &Settings::pixel_budget_mb, 0},
+        {"sound_budget_mb 64\n", &Settings::sound_budget_mb, 64},
+        {"sound_budget_mb -3\n", &Settings::sound_budget_mb, -3},
+        {"sound_budget_mb 99999999999\n", &Settings::sound_budget_mb, INT32_MAX},
+        {"pixel_budget_mb 64\n", &Settings::sound_budget_mb, 0},
+        {"", &Settings::sound_budget_mb, 0}};
     for (const auto& c : cases) {
         std::ofstream("zynor.ini") << c.text;
-        GetSettings().pixel_budget_mb = 5;
+        GetSettings().*c.field = 5;
         ReadConfig();
-        EXPECT_EQ(GetSettings().pixel_budget_mb, c.expected) << c.text;
+        EXPECT_EQ(GetSettings().*c.field, c.expected) << c.text;
     }
     std::filesystem::remove("zynor.ini");
 }

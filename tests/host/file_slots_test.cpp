@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "host/host_interface.h"
+#include "host/host.h"
 #include "scratch_dir.h"
 
 namespace zyn {

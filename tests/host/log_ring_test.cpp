@@ -105,21 +105,81 @@ TEST_F(LogRingTest, FormattedTextIsCutTo1023Characters) {
     EXPECT_EQ(std::string(LogRingLine(8)).size(), 7u);
 }
 
-// A log file that cannot be written (here a folder holds its name) is said
-// once, as a line of its own; the ring keeps every line.
-TEST_F(LogRingTest, UnwritableFileIsSaidOnce) {
-    std::filesystem::create_directory("zyn.log");
+const std::string kFileWarning = "WARN: zyn.log cannot be written; the log goes on without it\n";
+
+std::string ReportedCount() {
+    testing::internal::CaptureStdout();
+    ReportUnwrittenLogLines();
+    return testing::internal::GetCapturedStdout();
+}
+
+// Where zyn.log would go: a folder of that name (it does not open), or the
+// always-full device (it opens, and every flush fails as on a full disk).
+struct UnwritableCase {
+    const char* name;
+    bool folder;
+};
+
+class UnwritableLog : public LogRingTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+// Said once, as a line of its own; the ring keeps every line, and every
+// line the file did not get (the warning's own too) is counted and said at
+// the end of the run.
+TEST_P(UnwritableLog, IsSaidOnceAndEveryLostLineCounted) {
+    if (GetParam().folder) {
+        std::filesystem::create_directory("zyn.log");
+    } else {
+        if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+        std::filesystem::create_symlink("/dev/full", "zyn.log");
+    }
     GetSettings().log_to_file = 1;
     testing::internal::CaptureStdout();
     Log("one\ntwo\n");
     Log("three\n");
-    const std::string warning = "WARN: zyn.log cannot be written; the log goes on without it\n";
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "one\ntwo\n" + warning + "three\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "one\ntwo\n" + kFileWarning + "three\n");
     EXPECT_STREQ(LogRingLine(0), "one");
-    EXPECT_EQ(std::string(LogRingLine(1)) + "\n", warning);
+    EXPECT_EQ(std::string(LogRingLine(1)) + "\n", kFileWarning);
     EXPECT_STREQ(LogRingLine(2), "two");
     EXPECT_STREQ(LogRingLine(3), "three");
+    EXPECT_EQ(UnwrittenLogLines(), 4u);
+    EXPECT_EQ(ReportedCount(), "WARN: 4 lines of this run's log could not be written to zyn.log\n");
+    CreateLogRing();  // a new run counts afresh
+    EXPECT_EQ(UnwrittenLogLines(), 0u);
+    EXPECT_EQ(ReportedCount(), "");
     std::filesystem::remove("zyn.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnwritableLog,
+                         ::testing::Values(UnwritableCase{"folder", true}, UnwritableCase{"full_device", false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A disk that fills, frees and fills again: the lines it took are in the
+// file, the warning comes once, and the count holds only the lost lines.
+TEST_F(LogRingTest, DiskFillingTwiceWarnsOnceAndCountsOnlyLostLines) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    GetSettings().log_to_file = 1;
+    const auto fill = [](bool full) {
+        if (full) {
+            std::filesystem::rename("zyn.log", "kept.log");
+            std::filesystem::create_symlink("/dev/full", "zyn.log");
+        } else {
+            std::filesystem::remove("zyn.log");
+            std::filesystem::rename("kept.log", "zyn.log");
+        }
+    };
+    testing::internal::CaptureStdout();
+    Log("a\n");
+    fill(true);
+    Log("b\n");
+    fill(false);
+    Log("c\n");
+    fill(true);
+    Log("d\n");
+    fill(false);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "a\nb\n" + kFileWarning + "c\nd\n");
+    EXPECT_EQ(ReadFile("zyn.log"), "a\nc\n");
+    EXPECT_EQ(UnwrittenLogLines(), 3u);  // b, the warning, d
+    EXPECT_EQ(ReportedCount(), "WARN: 3 lines of this run's log could not be written to zyn.log\n");
 }
 
 TEST_F(LogRingTest, TwoThreadsNeverTearALine) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/log.h"
-#include "host/params.h"
+#include "host/host.h"
 
 namespace zyn {
 namespace {
@@ -39,7 +39,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, VideoParamsTest,
     ::testing::Values(
         VideoCase{800, 600, 16, 0, 800, 600, 16, 0, "> video parms: 800x600x16 fullscreen\n"},
-        VideoCase{16384, 16384, 24, 1, 16384, 16384, 24, 1, "> video parms: 16384x16384x24 windowed\n"},
+        VideoCase{16384, 1, 24, 1, 16384, 1, 24, 1, "> video parms: 16384x1x24 windowed\n"},
+        VideoCase{1, 16384, 24, 0, 1, 16384, 24, 0, "> video parms: 1x16384x24 fullscreen\n"},
+        // A frame buffer and back surface of 2 GiB are over the default pixel
+        // budget of 512 MiB: as invalid as a size no display can make.
+        VideoCase{16384, 16384, 24, 1, 640, 480, 32, 0,
+                  "> video parms: 16384x16384x24 windowed ... invalid => forcing ok\n"
+                  "Prog Video parms: 640x480x32 fullscreen"},
+        VideoCase{8192, 8192, 32, 0, 8192, 8192, 32, 0, "> video parms: 8192x8192x32 fullscreen\n"},
+        VideoCase{8192, 8193, 32, 0, 640, 480, 32, 0,
+                  "> video parms: 8192x8193x32 fullscreen ... invalid => forcing ok\n"
+                  "Prog Video parms: 640x480x32 fullscreen"},
         VideoCase{1, 1, 24, 1, 1, 1, 24, 1, "> video parms: 1x1x24 windowed\n"},
         // Sizes no display can make are invalid, in a window as in full screen.
         VideoCase{0, 0, 24, 1, 640, 480, 32, 0,

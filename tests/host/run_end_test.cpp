@@ -49,13 +49,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeadlessRunEnd,
 struct SignalCase {
     const char* name;
     int number;
+    const char* args;
 };
 
 class HeadlessSignal : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(HeadlessSignal, EndsThroughTheOrderlyShutdown) {
     GameFolder game(kGame);
-    ChildProcess host(HeadlessCommand(game, "ZT_QUIT_AFTER=0", ""));
+    ChildProcess host(HeadlessCommand(game, "ZT_QUIT_AFTER=0", GetParam().args));
     ASSERT_TRUE(host.Started());
     ASSERT_TRUE(host.WaitFor("test: frame 2 ok", kRunMs)) << host.Dump();
     host.Signal(GetParam().number);
@@ -69,7 +70,10 @@ TEST_P(HeadlessSignal, EndsThroughTheOrderlyShutdown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeadlessSignal,
-                         ::testing::Values(SignalCase{"interrupt", SIGINT}, SignalCase{"terminate", SIGTERM}),
+                         ::testing::Values(SignalCase{"interrupt", SIGINT, ""}, SignalCase{"terminate", SIGTERM, ""},
+                                           // Each frame ten seconds of sound and 192 turns of the feeding thread.
+                                           SignalCase{"terminate_on_the_largest_virtual_step", SIGTERM,
+                                                      "--virtual-clock 10000"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -238,6 +238,35 @@ TEST(HostStartup, LogToFileWritesEveryCompletedLine) {
     EXPECT_FALSE(Contains(file, "<Press enter to exit>")) << "the key prompt is not a log line";
 }
 
+// zyn.log on a full disk: the run says so once when it happens, and at its
+// end how many lines the file lacks: all of those a writable file gets,
+// and the warning.
+TEST(HostStartup, LogToFileOnAFullDiskSaysHowManyLinesWereLost) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    GameFolder game(kGame);
+    game.Write("zynor.ini", "log_to_file 1\n");
+    const std::string args = "--frames 50 --virtual-clock 16";
+    const HostRun written = RunHost(kExe, game, "ZT_QUIT_AFTER=2", args);
+    ASSERT_EQ(written.exitCode, 0) << written.out;
+    EXPECT_FALSE(Contains(written.out, "WARN")) << written.out;
+    const std::string file = game.Read("zyn.log");
+    const long fileLines = std::count(file.begin(), file.end(), '\n');
+    ASSERT_GT(fileLines, 10) << file;
+
+    std::filesystem::remove(game.path() / "zyn.log");
+    std::filesystem::create_symlink("/dev/full", game.path() / "zyn.log");
+    const HostRun full = RunHost(kExe, game, "ZT_QUIT_AFTER=2", args);
+    ASSERT_EQ(full.exitCode, 0) << full.out;
+    const std::vector<std::string> lines = full.Lines();
+    const std::string warning = "WARN: zyn.log cannot be written; the log goes on without it";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), warning), 1) << full.out;
+    EXPECT_EQ(LineIndex(lines, warning), 1) << "said at the first line lost\n" << full.out;
+    const std::string count =
+        "WARN: " + std::to_string(fileLines + 1) + " lines of this run's log could not be written to zyn.log";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), count) << full.out;
+}
+
 // A game asking for a named pipe as a picture or an animation: refused at
 // once, so that the frame limit still ends the run.
 TEST(HostStartup, ResourcesThatAreNotFilesDoNotStallTheRun) {

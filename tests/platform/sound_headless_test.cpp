@@ -3,6 +3,7 @@
 // failures its options inject.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless_options.h"
+#include "platform/os.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 
@@ -140,32 +142,47 @@ TEST(SoundOptions, BadFailuresAreReported) {
     ASSERT_EQ(c.sound.failures.size(), 1u);  // the good one is kept
 }
 
-// One run: a tone played from a looping ring, N frames of 10 ms each, then
-// the device released; returns the WAV file's bytes.
-std::vector<uint8_t> CaptureRun(const std::string& path, int frames) {
-    const WaveFormat out = Pcm16(2, 44100);
-    const WaveFormat mono = Pcm16(1, 44100);
+// A device at 44100 Hz stereo playing a tone from a looping ring of 1000
+// mono frames.
+struct Tone {
     SoundDevice* device = nullptr;
-    EXPECT_EQ(DirectSoundCreate(&device), DS_OK);
-    EXPECT_EQ(SetSoundCooperativeLevel(device, GetDesktopWindow(), DSSCL_PRIORITY), DS_OK);
-    SoundBuffer* primary = nullptr;
-    EXPECT_EQ(CreateSoundBuffer(device, SoundBufferDesc{20, DSBCAPS_PRIMARYBUFFER, 0, nullptr}, &primary), DS_OK);
-    EXPECT_EQ(SetFormat(primary, out), DS_OK);
-    ReleaseSoundBuffer(primary);
-    SoundBuffer* b = nullptr;
-    EXPECT_EQ(CreateSoundBuffer(device, SoundBufferDesc{20, 0x180E0, 1000 * 2, &mono}, &b), DS_OK);
-    void* p = nullptr;
-    uint32_t n = 0;
-    EXPECT_EQ(LockSoundBuffer(b, 0, 0, &p, &n, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
-    for (uint32_t i = 0; i < n / 2; ++i) static_cast<int16_t*>(p)[i] = static_cast<int16_t>(i * 31 - 15000);
-    EXPECT_EQ(UnlockSoundBuffer(b, p, n, nullptr, 0), DS_OK);
-    EXPECT_EQ(PlaySoundBuffer(b, 0, 0, DSBPLAY_LOOPING), DS_OK);
+    SoundBuffer* buffer = nullptr;
+    void Start() {
+        const WaveFormat out = Pcm16(2, 44100);
+        const WaveFormat mono = Pcm16(1, 44100);
+        EXPECT_EQ(DirectSoundCreate(&device), DS_OK);
+        EXPECT_EQ(SetSoundCooperativeLevel(device, GetDesktopWindow(), DSSCL_PRIORITY), DS_OK);
+        SoundBuffer* primary = nullptr;
+        EXPECT_EQ(CreateSoundBuffer(device, SoundBufferDesc{20, DSBCAPS_PRIMARYBUFFER, 0, nullptr}, &primary), DS_OK);
+        EXPECT_EQ(SetFormat(primary, out), DS_OK);
+        ReleaseSoundBuffer(primary);
+        EXPECT_EQ(CreateSoundBuffer(device, SoundBufferDesc{20, 0x180E0, 1000 * 2, &mono}, &buffer), DS_OK);
+        void* p = nullptr;
+        uint32_t n = 0;
+        EXPECT_EQ(LockSoundBuffer(buffer, 0, 0, &p, &n, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+        for (uint32_t i = 0; i < n / 2; ++i) static_cast<int16_t*>(p)[i] = static_cast<int16_t>(i * 31 - 15000);
+        EXPECT_EQ(UnlockSoundBuffer(buffer, p, n, nullptr, 0), DS_OK);
+        EXPECT_EQ(PlaySoundBuffer(buffer, 0, 0, DSBPLAY_LOOPING), DS_OK);
+    }
+    uint32_t PlayCursor() const {
+        uint32_t play = 0, write = 0;
+        EXPECT_EQ(GetCurrentPosition(buffer, &play, &write), DS_OK);
+        return play;
+    }
+    void Stop() {
+        ReleaseSoundBuffer(buffer);
+        ReleaseSoundDevice(device);
+    }
+};
+
+// One run: the tone for N frames of 10 ms each, then the device released;
+// returns the WAV file's bytes.
+std::vector<uint8_t> CaptureRun(const std::string& path, int frames) {
+    Tone tone;
+    tone.Start();
     for (int i = 0; i < frames; ++i) FrameDone();
-    uint32_t play = 0, write = 0;
-    EXPECT_EQ(GetCurrentPosition(b, &play, &write), DS_OK);
-    EXPECT_EQ(play, (static_cast<uint32_t>(frames) * 441 % 1000) * 2);
-    ReleaseSoundBuffer(b);
-    ReleaseSoundDevice(device);
+    EXPECT_EQ(tone.PlayCursor(), (static_cast<uint32_t>(frames) * 441 % 1000) * 2);
+    tone.Stop();
     StopBackend();
     return ReadFile(path);
 }
@@ -192,6 +209,32 @@ TEST_F(HeadlessSound, VirtualClockConsumesRateTimesMillisecondsAndTheCaptureHold
     // The same run again gives the same bytes.
     Start({{"audio-capture", path}});
     EXPECT_EQ(CaptureRun(path, 25), wav);
+}
+
+// Once the run is asked to end (Ctrl+C, SIGTERM), the clock no longer mixes
+// the whole time that passed: each step hears only its last chunk, so a
+// clock far ahead cannot keep the run from ending, and the sound still moves.
+TEST_F(HeadlessSound, StopSignalCutsTheBacklogToOneChunk) {
+    const std::string path = Temp("stopped.wav");
+    Start({{"audio-capture", path}}, 1000);  // a second per frame
+    Tone tone;
+    tone.Start();
+    FrameDone();
+    FrameDone();
+    const uint32_t before = tone.PlayCursor();
+    ASSERT_FALSE(StopSignalCame());
+    raise(SIGTERM);  // caught by the backend: a request, not the end
+    ASSERT_TRUE(StopSignalCame());
+    for (int i = 0; i < 3; ++i) FrameDone();
+    const uint32_t chunk = MixChunkFrames(44100);
+    EXPECT_EQ(tone.PlayCursor(), (before / 2 + 3 * chunk) % 1000 * 2);
+    tone.Stop();
+    EXPECT_TRUE(TakeStopSignal()) << "the request itself is still the main thread's to take";
+    StopBackend();
+    EXPECT_FALSE(StopSignalCame()) << "released with the signals";
+    const std::vector<uint8_t> wav = ReadFile(path);
+    ASSERT_GE(wav.size(), 44u);
+    EXPECT_EQ(Le32(wav, 40), 4u * (2 * 44100 + 3 * chunk));
 }
 
 TEST_F(HeadlessSound, CaptureThatCannotBeWrittenFailsTheRun) {

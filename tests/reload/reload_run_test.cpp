@@ -144,6 +144,58 @@ TEST(ReloadRun, LibraryRewrittenInPlaceWhileRunning) {
     EXPECT_TRUE(PrintedStart(run, "reload B: shutdown after ")) << run.out;
 }
 
+struct LeftoverCase {
+    const char* name;
+    std::string acts;    // ZL_ACTS of the first program
+    bool reload;         // the second program is swapped in at frame 20
+    std::vector<std::string> printed;
+    std::vector<std::string> notPrinted;
+    uint32_t colourAfter;  // frame 110's picture; 0: not looked at
+};
+
+const std::string kSecondRuns = "leftovers 2: frame 60";
+const std::string kShutdownLine = "SOMX_ShutdownAudio ()";
+constexpr uint32_t kGreen = 0xFF00FF00u;
+
+// Whatever the program wrote into the host of pointers into itself, nothing
+// leads into its library once it is released: at the end of the run, and
+// when a rebuilt program takes its place.
+TEST(ReloadRun, NothingLeadsIntoAReleasedProgram) {
+    const std::string stopped = "SOMX channel 0 stopped: it played a sample of the program being unloaded";
+    const std::string emptied = "SOMX list 'music' emptied: it named a sample of the program being unloaded";
+    const LeftoverCase cases[] = {
+        {"own mixer sink, at the end", "sink", false, {kShutdownLine}, {"first sink: " + kShutdownLine}, 0},
+        {"own mixer slots, at the end", "audio-table", false, {kShutdownLine}, {}, 0},
+        {"own mixer sink, at a reload", "sink", true, {"SOMX sample <- 'second' NULL created ok", kSecondRuns},
+         {"first sink: SOMX sample <- 'second' NULL created ok"}, 0},
+        {"own Log in the host table", "host-table", true, {kSecondRuns}, {}, 0},
+        {"own mixer slots, at a reload", "audio-table", true, {kSecondRuns, kShutdownLine}, {}, 0},
+        {"own render target", "target", true, {kSecondRuns}, {}, kGreen},
+        {"drawing state left behind", "state", true, {kSecondRuns}, {}, kGreen},
+        {"own sample playing", "sample", true, {stopped, kSecondRuns}, {}, 0},
+        {"own sample in a list", "list", true, {emptied, kSecondRuns}, {}, 0},
+        {"all of them", "sink,host-table,audio-table,target,state,sample,list", true,
+         {stopped, emptied, kSecondRuns, kShutdownLine}, {}, kGreen},
+    };
+    for (const LeftoverCase& c : cases) {
+        GameFolder game(LEFTOVERS_GAME_1);
+        std::filesystem::copy_file(LEFTOVERS_GAME_2, game.path() / "next.so");
+        const std::string env = "ZL_ACTS=" + c.acts + (c.reload ? " ZL_SWAP=20" : "") + " timeout 60";
+        const HostRun run = test::RunHost(
+            ZYNOR_EXE, game, env,
+            std::string(c.reload ? "--frames 120 --reload " : "--frames 30 ") + "--virtual-clock 16 --capture 110 " +
+                "--capture-dir '" + (game.path() / "capture").string() + "'");
+        EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.out;
+        if (run.exitCode != 0) continue;  // the next case may still show its own fault
+        for (const std::string& line : c.printed) EXPECT_TRUE(Printed(run, line)) << c.name << ": " << line << "\n" << run.out;
+        for (const std::string& line : c.notPrinted) EXPECT_FALSE(Printed(run, line)) << c.name << ": " << line;
+        if (c.colourAfter) {
+            const test::Picture after = test::ReadPng((game.path() / "capture" / "frame_00110.png").string());
+            EXPECT_EQ(after.At(10, 10), c.colourAfter) << c.name;
+        }
+    }
+}
+
 TEST(ReloadRun, MissingLibraryStillEndsStartUp) {
     GameFolder game("");
     const HostRun run = test::RunHost(ZYNOR_EXE, game, "timeout 60", "--frames 5 --reload");

@@ -1,13 +1,16 @@
 // The host window procedure on the headless backend: results of the message
 // table, state words, mouse scaling and cursor moves, window flags,
-// activation, the console's and the mixer's hooks, and cursors by name.
+// activation reaching the mixer's table, keys and characters reaching the
+// console, and cursors by name.
 #include <gtest/gtest.h>
 
+#include <zynor/audio.h>
 #include <zynor/input.h>
 
 #include <vector>
 
-#include "host/window_hooks.h"
+#include "base/config.h"
+#include "host/console.h"
 #include "host/window_proc.h"
 #include "platform/soft/cursor_icon.h"
 #include "platform/soft/window_system.h"
@@ -33,7 +36,8 @@ protected:
         window = GetWindowState().hostWindow;
     }
     void TearDown() override {
-        GetWindowProcHooks() = WindowProcHooks{};
+        GetSettings().enable_console = 0;
+        test::LogOf([] { InstallConsole(); });
         test::HeadlessTest::TearDown();
     }
     intptr_t Send(uint32_t message, WParam wParam = 0, LParam lParam = 0) {
@@ -77,7 +81,7 @@ TEST_F(WindowProc, MinimiseInFullScreenGoesToTheDefault) {
     Open(false);
     Send(WM_SYSCOMMAND, SC_MINIMIZE);
     EXPECT_TRUE(LiveWindow(window)->minimized);
-    EXPECT_FALSE(GetWindowState().windowVisible);
+    EXPECT_FALSE(GetWindowFlags().visible);
 }
 
 TEST_F(WindowProc, DestroyPostsTheQuitMessage) {
@@ -163,7 +167,7 @@ TEST_F(WindowProc, MouseIsScaledByTheClientArea) {
 
 TEST_F(WindowProc, EmptyClientAreaGivesFiniteValues) {
     Open();
-    GetWindowState().clientRect = Rect{10, 10, 10, 10};
+    MutableWindowState().clientRect = Rect{10, 10, 10, 10};
     Send(WM_MOUSEMOVE, 0, XY(5, 0));
     EXPECT_EQ(GetInputValue(MOUSE_X), 0.0f);
     EXPECT_EQ(GetInputValue(MOUSE_Y), 0.0f);
@@ -179,16 +183,16 @@ TEST_F(WindowProc, SizeMessagesSetVisibilityAndTheClientArea) {
     } cases[] = {{SIZE_MINIMIZED, false}, {SIZE_RESTORED, true}, {SIZE_MAXHIDE, false},
                  {SIZE_MAXIMIZED, true},  {SIZE_MAXHIDE, false}, {SIZE_MAXSHOW, true}};
     for (const auto& c : cases) {
-        GetWindowState().clientRect = Rect{};
+        MutableWindowState().clientRect = Rect{};
         Send(WM_SIZE, c.kind);
-        EXPECT_EQ(GetWindowState().windowVisible, c.visible) << c.kind;
+        EXPECT_EQ(GetWindowFlags().visible, c.visible) << c.kind;
         EXPECT_EQ(GetWindowState().clientRect.right - GetWindowState().clientRect.left, 320) << c.kind;
     }
 }
 
 TEST_F(WindowProc, FullScreenClientAreaIsTheScreen) {
     Open(false, VideoParams{640, 480, 32, false});
-    GetWindowState().clientRect = Rect{};
+    MutableWindowState().clientRect = Rect{};
     RefreshClientRect(GetHostCore().table);
     const Rect& c = GetWindowState().clientRect;
     EXPECT_EQ((std::vector<int32_t>{c.left, c.top, c.right, c.bottom}), (std::vector<int32_t>{0, 0, 640, 480}));
@@ -199,7 +203,8 @@ std::vector<int> mixerCalls;
 TEST_F(WindowProc, ActivationSetsTheFlagAndReachesTheMixerAfterAudioStart) {
     Open();
     mixerCalls.clear();
-    GetWindowProcHooks().mixerSetActive = [](bool active) { mixerCalls.push_back(active); };
+    AudioInterface mixerTable{};
+    mixerTable.SOMX_SetActive = [](bool active) { mixerCalls.push_back(active); };
     HostCore& core = GetHostCore();
     const struct {
         WParam wParam;
@@ -208,15 +213,14 @@ TEST_F(WindowProc, ActivationSetsTheFlagAndReachesTheMixerAfterAudioStart) {
 
     // Before audio start-up: the flag only.
     for (const auto& c : cases) {
-        GetWindowState().clientRect = Rect{};
+        MutableWindowState().clientRect = Rect{};
         Send(WM_ACTIVATE, c.wParam);
-        EXPECT_EQ(GetWindowState().windowActive, c.active) << c.wParam;
+        EXPECT_EQ(GetWindowFlags().active, c.active) << c.wParam;
         EXPECT_EQ(GetWindowState().clientRect.right, 0);
     }
     EXPECT_TRUE(mixerCalls.empty());
 
     // Audio started without the suspend parameter: the client area, no mixer call.
-    int mixerTable = 0;
     core.audioInterface = &mixerTable;
     core.table.suspendAudioWhenInactive = 0;
     Send(WM_ACTIVATE, WA_INACTIVE);
@@ -230,51 +234,64 @@ TEST_F(WindowProc, ActivationSetsTheFlagAndReachesTheMixerAfterAudioStart) {
     core.table.suspendAudioWhenInactive = 0;
 }
 
-struct FakeConsole {
-    bool capturing = false;
-    std::vector<uint32_t> editKeys, anyKeys;
-    std::vector<uint8_t> chars;
-};
-FakeConsole console;
-
-void InstallFakeConsole() {
-    console = FakeConsole{};
-    WindowProcHooks& hooks = GetWindowProcHooks();
-    hooks.consoleCapturing = [] { return console.capturing; };
-    hooks.consoleEditKey = [](uint32_t vk) { console.editKeys.push_back(vk); };
-    hooks.consoleAnyKey = [](uint32_t vk) { console.anyKeys.push_back(vk); };
-    hooks.consoleChar = [](uint8_t c) { console.chars.push_back(c); };
+// The console with enable_console as given, closed.
+void ResetConsole(bool enabled) {
+    GetSettings().enable_console = enabled ? 1 : 0;
+    test::LogOf([] { InstallConsole(); });
 }
 
 TEST_F(WindowProc, CapturingConsoleTakesKeysAndCharacters) {
     Open();
-    InstallFakeConsole();
-    console.capturing = true;
+    ResetConsole(true);
+    Send(WM_KEYDOWN, VK_OEM_5);  // the console key opens it (and, still closed, was recorded)
+    ASSERT_TRUE(ConsoleCapturing());
+    SetInputState(VK_OEM_5, 0);
     SetInputState('A', 0);
     Send(WM_KEYDOWN, 'A');
     EXPECT_EQ(GetInputState('A'), 0);  // not recorded while the console captures
     SetInputState('B', 2);
     Send(WM_KEYUP, 'B');
     EXPECT_EQ(GetInputState('B'), 0);  // releases still write 0
-    for (uint32_t vk : {VK_F1, VK_UP, VK_DOWN, VK_BACK, VK_RETURN, VK_PRIOR, VK_NEXT, VK_END, VK_OEM_5})
-        Send(WM_KEYDOWN, vk);
-    EXPECT_EQ(console.editKeys, (std::vector<uint32_t>{VK_F1, VK_UP, VK_DOWN, VK_BACK, VK_RETURN}));
-    EXPECT_EQ(console.anyKeys, (std::vector<uint32_t>{VK_PRIOR, VK_NEXT, VK_END, VK_OEM_5}));
-    for (uint32_t vk : {VK_F1, VK_PRIOR, VK_OEM_5}) EXPECT_EQ(GetInputState(static_cast<int32_t>(vk)), 0) << vk;
-    EXPECT_EQ(Send(WM_CHAR, 0x1A7), 1);
-    EXPECT_EQ(console.chars, (std::vector<uint8_t>{0xA7}));
+    // Characters go to the edit line by their low byte.
+    EXPECT_EQ(Send(WM_CHAR, 0x178), 1);
+    Send(WM_CHAR, 'y');
+    EXPECT_STREQ(GetConsole().editLine, "xy");
+
+    // The edit keys and the keys the console takes whether or not it captures.
+    Send(WM_KEYDOWN, VK_F1);
+    EXPECT_EQ(GetConsole().frameRateOverlay, 1);
+    Send(WM_KEYDOWN, VK_BACK);
+    EXPECT_STREQ(GetConsole().editLine, "x");
+    test::LogOf([&] { Send(WM_KEYDOWN, VK_RETURN); });
+    EXPECT_STREQ(GetConsole().editLine, "");
+    Send(WM_KEYDOWN, VK_UP);
+    EXPECT_STREQ(GetConsole().editLine, "x");
+    Send(WM_KEYDOWN, VK_DOWN);
+    EXPECT_STREQ(GetConsole().editLine, "");
+    Send(WM_KEYDOWN, VK_PRIOR);
+    Send(WM_KEYDOWN, VK_PRIOR);
+    EXPECT_EQ(GetConsole().scrollOffset, -2);
+    Send(WM_KEYDOWN, VK_NEXT);
+    EXPECT_EQ(GetConsole().scrollOffset, -1);
+    Send(WM_KEYDOWN, VK_END);
+    EXPECT_EQ(GetConsole().scrollOffset, 0);
+    Send(WM_KEYDOWN, VK_OEM_5);
+    EXPECT_FALSE(ConsoleCapturing());
+    for (uint32_t vk : {VK_F1, VK_UP, VK_BACK, VK_RETURN, VK_PRIOR, VK_OEM_5})
+        EXPECT_EQ(GetInputState(static_cast<int32_t>(vk)), 0) << vk;
 }
 
 TEST_F(WindowProc, ClosedConsoleLeavesKeysToTheProgram) {
     Open();
-    InstallFakeConsole();
+    ResetConsole(false);  // disabled: the console key does not open it
     const std::vector<uint32_t> keys = {VK_F1, VK_UP, VK_PRIOR, VK_OEM_5, 'Q'};
     for (uint32_t vk : keys) Send(WM_KEYDOWN, vk);
-    EXPECT_TRUE(console.editKeys.empty());
-    EXPECT_EQ(console.anyKeys, (std::vector<uint32_t>{VK_PRIOR, VK_OEM_5}));
+    EXPECT_FALSE(ConsoleCapturing());
+    EXPECT_EQ(GetConsole().frameRateOverlay, 0);  // F1 was not an edit key
+    EXPECT_EQ(GetConsole().scrollOffset, -1);     // Page Up reaches the console anyway
     for (uint32_t vk : keys) EXPECT_EQ(GetInputState(static_cast<int32_t>(vk)), 3) << vk;
     Send(WM_CHAR, 'x');
-    EXPECT_TRUE(console.chars.empty());
+    EXPECT_STREQ(GetConsole().editLine, "");
 }
 
 TEST_F(WindowProc, CursorsByName) {

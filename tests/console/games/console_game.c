@@ -4,6 +4,8 @@
  *   ZC_FONT   path of the first font cached (the console's); unset: none
  *   ZC_QUIET  1: log nothing per frame or per character, so that the log
  *             ring stays the same from frame to frame
+ *   ZC_WRITE_LINE_STEP  a line step the program writes into the font record
+ *             after it logged the font
  * Lines: "game: font LINESTEP HEIGHT", "game: frame N open=O 112=S 65=S",
  * "game: char C", "game: line LENGTH [TEXT]". */
 #include <stdlib.h>
@@ -30,7 +32,9 @@ static void Init(void) {
     quiet = q && atoi(q);
     if (font) {
         BitmapFont* f = prog.host->CacheFont(font);
+        const char* written = getenv("ZC_WRITE_LINE_STEP");
         prog.host->Log("game: font %d %d\n", f->lineStep, f->height);
+        if (written) f->lineStep = (int32_t)strtol(written, NULL, 10);
     }
 }
 
