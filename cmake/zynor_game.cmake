@@ -7,10 +7,19 @@
 # The packaging script, beside this file in the tree and in the kit.
 set(_ZYNOR_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/zynor_package.cmake)
 
+# The kind of library a game program is: a module the host loads, or on the
+# web (Emscripten) a static library linked into the game's page.
+if(EMSCRIPTEN)
+  set(ZYNOR_GAME_LIBRARY STATIC)
+else()
+  set(ZYNOR_GAME_LIBRARY MODULE)
+endif()
+
 # zynor_game(<target> <dir>)
-# Makes an existing library target a game program: prog.so (prog.dll on
-# Windows) in <dir>, the name the host loads, exporting nothing but
-# ZP_GetInterface (ZYN_EXPORT).
+# Makes an existing library target (of type ${ZYNOR_GAME_LIBRARY}) a game
+# program: prog.so (prog.dll on Windows) in <dir>, the name the host loads,
+# exporting nothing but ZP_GetInterface (ZYN_EXPORT). On the web: the page of
+# the game, with <dir> as its game folder (zynor_web_page, platform/web/page.cmake).
 function(zynor_game target dir)
   # The generator expression keeps multi-configuration generators (Visual
   # Studio) from adding a Debug/ or Release/ folder: the host looks in <dir>.
@@ -19,6 +28,12 @@ function(zynor_game target dir)
     C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
     ZYNOR_GAME_DIR "${dir}")
   target_link_libraries(${target} PRIVATE zynor::headers)
+  if(EMSCRIPTEN)
+    if(NOT COMMAND zynor_web_page)
+      message(FATAL_ERROR "zynor_game(${target}): pages are built inside the zynor tree (scripts/build-web.sh)")
+    endif()
+    zynor_web_page(${target} ${dir})
+  endif()
 endfunction()
 
 # Where an asset lands in the game folder: a relative path as it is written
@@ -151,7 +166,14 @@ function(zynor_bake_font game place)
   _zynor_asset_target(${game} font "${outputs}")
 endfunction()
 
-# zynor_add_game(<target> SOURCES <files...> [OUTPUT_DIR <dir>] [ASSETS <files or folders...>])
+# The zynor tree this file is in, when it is (not in the installed kit).
+get_filename_component(ZYNOR_TREE ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+if(NOT EXISTS ${ZYNOR_TREE}/scripts/build-web.sh)
+  set(ZYNOR_TREE "")
+endif()
+
+# zynor_add_game(<target> SOURCES <files...> [OUTPUT_DIR <dir>] [ASSETS <files or folders...>]
+#                [WEB_PAGE <dir>])
 # Builds the game program <target> into OUTPUT_DIR (default: a folder named
 # <target> in the current binary folder), keeps ASSETS there (see
 # zynor_add_assets), and adds the target run_<target>, which runs the host on
@@ -159,18 +181,33 @@ endfunction()
 # for players (a folder and an archive in the binary folder's package/):
 #   cmake --build build --target run_<target>
 #   cmake --build build --target package_<target>
+# WEB_PAGE: also the target web_<target>, which makes the game's web page in
+# <dir> (scripts/build-web.sh on this game's folder; a game built inside the
+# zynor tree, where the host's sources are).
 function(zynor_add_game target)
-  cmake_parse_arguments(G "" "OUTPUT_DIR" "SOURCES;ASSETS" ${ARGN})
+  cmake_parse_arguments(G "" "OUTPUT_DIR;WEB_PAGE" "SOURCES;ASSETS" ${ARGN})
   if(NOT G_SOURCES)
     message(FATAL_ERROR "zynor_add_game(${target}): no SOURCES")
   endif()
   if(NOT G_OUTPUT_DIR)
     set(G_OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR}/${target})
   endif()
-  add_library(${target} MODULE ${G_SOURCES})
+  add_library(${target} ${ZYNOR_GAME_LIBRARY} ${G_SOURCES})
   zynor_game(${target} ${G_OUTPUT_DIR})
   if(G_ASSETS)
     zynor_add_assets(${target} ${G_ASSETS})
+  endif()
+  if(EMSCRIPTEN)
+    return()  # the page is served, not run (scripts/build-web.sh)
+  endif()
+  if(G_WEB_PAGE)
+    if(NOT ZYNOR_TREE)
+      message(FATAL_ERROR "zynor_add_game(${target} WEB_PAGE): web pages are built inside the zynor tree")
+    endif()
+    get_filename_component(page ${G_WEB_PAGE} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
+    add_custom_target(web_${target}
+      COMMAND ${ZYNOR_TREE}/scripts/build-web.sh ${CMAKE_CURRENT_SOURCE_DIR} ${page}
+      USES_TERMINAL VERBATIM COMMENT "Making the web page of ${target} in ${page}")
   endif()
   # The host (built first inside the tree), through
   # CMAKE_CROSSCOMPILING_EMULATOR (wine) when the game is cross-built.

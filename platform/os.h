@@ -70,6 +70,10 @@ FileStamp StampFile(const std::string& path);
 using ThreadFn = void (*)(void* arg);
 struct Thread;
 Thread* StartThread(ThreadFn fn, void* arg);  // null when no thread could start
+// False where no worker thread can run (a page built without threads):
+// StartThread always gives null there, and callers do a worker's job on
+// the main thread.
+bool ThreadsAvailable();
 void JoinThread(Thread* thread);  // waits and frees; null is ignored
 
 // A worker that paces itself with SleepMs. Without a virtual clock it is a
