@@ -27,14 +27,14 @@ done
 # Stripped programs; their symbols only with the debug component, where gdb
 # looks for them.
 for f in lib/zynor/zynor lib/zynor/image_tool.so bin/zynor-font-baker; do
-  if readelf -S "$prefix/$f" | grep -q '\.debug_info'; then fail "$f is installed with its debug symbols"; fi
-  readelf -S "$prefix/$f" | grep -q '\.gnu_debuglink' || fail "$f has no link to its debug file"
+  if readelf -S "$prefix/$f" | grep '\.debug_info' >/dev/null; then fail "$f is installed with its debug symbols"; fi
+  readelf -S "$prefix/$f" | grep '\.gnu_debuglink' >/dev/null || fail "$f has no link to its debug file"
 done
 [ ! -e "$prefix/lib/zynor/.debug" ] || fail "debug symbols installed without being asked for"
 cmake --install "$build" --prefix "$prefix" --component debug > "$work/install-debug.log" ||
   { cat "$work/install-debug.log"; fail "install the debug component"; }
 for f in lib/zynor/.debug/zynor.debug lib/zynor/.debug/image_tool.so.debug bin/.debug/zynor-font-baker.debug; do
-  readelf -S "$prefix/$f" 2>/dev/null | grep -q '\.debug_info' || fail "$f holds no debug symbols"
+  readelf -S "$prefix/$f" 2>/dev/null | grep '\.debug_info' >/dev/null || fail "$f holds no debug symbols"
 done
 "$prefix/bin/zynor" --version | grep -q '^zynor ' || fail "the installed host does not run"
 
@@ -87,7 +87,7 @@ maps=$(cat "/proc/$pid/maps" 2>/dev/null || true)
 kill -INT "$pid"
 wait "$pid" || { cat "$work/player2.log"; fail "the packaged game did not end in order on Ctrl+C"; }
 for lib in zynor image_tool.so libSDL2-2.0.so.0 libvorbisfile.so.3 libpng16.so.16 libjpeg.so.62 libstdc++.so.6; do
-  echo "$maps" | grep -qF "$player/template/lib/$lib" || { echo "$maps"; fail "$lib was not loaded from the package"; }
+  grep -qF "$player/template/lib/$lib" <<<"$maps" || { echo "$maps"; fail "$lib was not loaded from the package"; }
 done
 
 # Assets are dependencies of the build: an edited one is copied by the next

@@ -26,7 +26,7 @@ if grep -qE "tests/|bench|test_game" "$work/contents"; then cat "$work/contents"
 # Stripped programs: the debug symbols are not in the package.
 dpkg-deb -x "$deb" "$work/root"
 for f in usr/lib/zynor/zynor usr/lib/zynor/image_tool.so usr/bin/zynor-font-baker; do
-  if readelf -S "$work/root/$f" | grep -q '\.debug_info'; then fail "$f is packaged with its debug symbols"; fi
+  if readelf -S "$work/root/$f" | grep '\.debug_info' >/dev/null; then fail "$f is packaged with its debug symbols"; fi
 done
 size=$(du -sk "$work/root/usr" | cut -f1)
 echo "package: ${size} KiB installed"
