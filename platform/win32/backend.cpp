@@ -82,11 +82,18 @@ int RunBackendElsewhere(const BackendOptions& options) {
     return static_cast<int>(code);
 }
 
+// A run the system's own backend keeps: the in-memory backend's options
+// are refused on the command line and said and ignored in the environment.
 std::vector<std::string> CheckCommandLineOptions(const BackendOptions& options) {
     std::vector<std::string> problems;
     for (const BackendOption& o : options.extra) {
-        if (o.commandLine && !Win32Option(o.key))
-            problems.push_back("--" + o.key + " is an option of the headless backend (--platform headless)");
+        if (Win32Option(o.key)) continue;
+        if (o.commandLine) {
+            problems.push_back("--" + o.key + " is an option of the headless backend: add --platform headless");
+        } else {
+            fprintf(stderr, "platform: %s is a setting of the headless backend, not of win32 (ignored)\n",
+                    OptionEnvName(o.key.c_str()).c_str());
+        }
     }
     return problems;
 }
