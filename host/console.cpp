@@ -26,7 +26,7 @@ using namespace plat;
 ConsoleState console;
 
 // Characters never edited in: backspace and carriage return (their keys
-// act instead) and the one some keyboards type with the console key.
+// act instead) and 167, which some keyboards type on the console key's place.
 constexpr uint8_t kBackspaceCharacter = 8;
 constexpr uint8_t kReturnCharacter = 13;
 constexpr uint8_t kConsoleKeyCharacter = 167;
@@ -102,6 +102,11 @@ void ConsoleAnyKey(uint32_t virtualKey) {
         break;
     default: break;
     }
+}
+
+bool ConsoleKeyTypesNothing(uint32_t message, uint64_t wParam) {
+    // The same test as the one that toggles the console in the window procedure.
+    return message == WM_KEYDOWN && wParam == VK_OEM_5 && GetSettings().enable_console != 0;
 }
 
 void ConsoleChar(uint8_t character) {

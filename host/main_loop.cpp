@@ -45,7 +45,7 @@ Pump PumpMessages(int* exitCode) {
             *exitCode = static_cast<int>(message.wParam);
             return Pump::QuitMessage;
         }
-        plat::TranslateMessage(message);
+        if (!ConsoleKeyTypesNothing(message.message, message.wParam)) plat::TranslateMessage(message);
         plat::DispatchMessage(message);
     }
     return Pump::Done;

@@ -85,7 +85,14 @@ TEST(ConsoleRun, SubmittedLinesReachTheProgramWhole) {
     const SubmitCase cases[] = {
         {"typed line", "2 down CONSOLE -; 3 type hello there; 4 down ENTER", {"hello there"}},
         {"console key typing 167 adds nothing", "2 down CONSOLE 167; 3 type x; 4 down ENTER", {"x"}},
-        {"console key typing another character", "2 down CONSOLE 96; 3 down ENTER", {"`"}},
+        // The key that opens the console types nothing, whatever the layout gives it.
+        {"console key typing another character", "2 down CONSOLE 96; 3 down ENTER", {""}},
+        {"console key typing its US character", "2 down CONSOLE; 3 type ab; 4 down ENTER", {"ab"}},
+        {"console key repeated while open", "2 down CONSOLE 96; 3 repeat CONSOLE 96; 4 repeat CONSOLE 96; "
+                                            "5 type x; 5 down ENTER", {"x"}},
+        // Other characters are the edit line's, the console key's own among them.
+        {"a typed backquote and backslash", "2 down CONSOLE -; 3 type `\\; 4 down ENTER", {"`\\"}},
+        {"167 typed by another key", "2 down CONSOLE -; 3 down A 167; 3 type b; 4 down ENTER", {"b"}},
         {"control character other than 8 and 13", "2 down CONSOLE -; 3 down TAB 0x09; 3 type a; 4 down ENTER",
          {"\ta"}},
         {"backspace on an empty line, then on one", "2 down CONSOLE -; 3 down BACK; 3 type ab; 4 down BACK; 5 down ENTER",
@@ -154,6 +161,9 @@ TEST(ConsoleRun, WhichKeysTheProgramSees) {
          3, "open=1 112=0 65=0", {}, {"game: char 97", "game: char 92"}},
         {"closing gives keys back", kBothOn, "2 down CONSOLE -; 3 down CONSOLE -; 4 down A", 4, "open=0 112=0 65=3",
          {"game: char 97"}, {}},
+        {"closing with the console key types nothing for the program", kBothOn,
+         "2 down CONSOLE; 3 up CONSOLE; 3 down CONSOLE; 4 down A", 4, "open=0 112=0 65=3", {"game: char 97"},
+         {"game: char 92"}},
         {"enable_console 0: the console key opens nothing", "enable_console 0\n", "2 down CONSOLE; 3 down A", 3,
          "open=0 112=0 65=3", {"game: char 92", "game: char 97"}, {}},
         {"empty zynor.ini: the console key opens nothing", "", "2 down CONSOLE; 3 down F1", 3, "open=0 112=3 65=0",

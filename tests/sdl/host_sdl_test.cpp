@@ -109,6 +109,36 @@ TEST_F(HostSdl, GameInARealWindowTakesKeysAndClicksAndQuitsInOrder) {
         << host.Dump();
 }
 
+// The key left of 1 and backslash open and close the console and type
+// nothing: neither into the edit line nor for the game.
+TEST_F(HostSdl, ConsoleKeysTypeNothing) {
+    GameFolder game(SDL_GAME);
+    game.Write("zynor.ini", "enable_console 1\n");
+    ChildProcess host(std::string("'") + ZYNOR_EXE + "' --platform sdl '" + game.path().string() + "'");
+    ASSERT_TRUE(host.Started());
+    ASSERT_TRUE(host.WaitFor("sdl: ready", kStartMs)) << host.Dump();
+    const WindowBox box = FindWindow(std::string("^") + kTitle + "$");
+    ASSERT_FALSE(box.id.empty()) << host.Dump();
+    ASSERT_TRUE(FocusWindow(box.id));
+
+    X11Run("xdotool key grave && xdotool type ab && xdotool key Return");
+    EXPECT_TRUE(host.WaitFor("sdl: line [ab]", kStepMs)) << host.Dump();
+    // Backslash closes it, and opens it again.
+    X11Run("xdotool key backslash && xdotool key backslash && xdotool type c && xdotool key Return");
+    EXPECT_TRUE(host.WaitFor("sdl: line [c]", kStepMs)) << host.Dump();
+    // Closed: characters are the game's again.
+    X11Run("xdotool key grave && xdotool type d");
+    EXPECT_TRUE(host.WaitFor("sdl: char 100", kStepMs)) << host.Dump();
+
+    X11Run("xdotool keydown Escape");
+    EXPECT_EQ(host.Wait(kStepMs), 0) << host.Dump();
+    X11Run("xdotool keyup Escape");
+    const std::vector<std::string> lines = host.Lines();
+    EXPECT_EQ(CountStarting(lines, "sdl: char 96"), 0) << host.Dump();
+    EXPECT_EQ(CountStarting(lines, "sdl: char 92"), 0) << host.Dump();
+    EXPECT_EQ(CountStarting(lines, "sdl: line"), 2) << host.Dump();
+}
+
 // A rebuilt program swapped in names the window from then on: the caption
 // follows the title of the program that runs.
 TEST_F(HostSdl, ReloadedProgramRetitlesTheWindow) {
