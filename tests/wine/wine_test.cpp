@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,25 @@ TEST_F(Wine, WindowShowsTheFrameAndTakesKeysAndAClick) {
     X11Run("xdotool mouseup 1");
     Key("q", "game: Q pressed, quitting", *host);
     EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
+}
+
+// On a US layout the key left of 1 and backslash both open and close the
+// console, and neither types its character.
+TEST_F(Wine, ConsoleKeysTypeNothing) {
+    std::ofstream(game_.path() / "zynor.ini") << "enable_console 1\n";
+    auto host = RunWineHost(game_, "");
+    ASSERT_TRUE(host->WaitFor("game: init 320x240x32", kStartMs)) << host->Dump();
+    ASSERT_FALSE(FindWindow("^Wine test game$").id.empty()) << host->Dump();
+    X11Run("xdotool key grave && xdotool type ab && xdotool key Return");
+    EXPECT_TRUE(host->WaitFor("game: line [ab]", kStartMs)) << host->Dump();
+    X11Run("xdotool key backslash && xdotool key backslash && xdotool type c && xdotool key Return");
+    EXPECT_TRUE(host->WaitFor("game: line [c]", kStartMs)) << host->Dump();
+    X11Run("xdotool key grave");
+    Key("a", "game: char 97", *host);
+    Key("q", "game: Q pressed, quitting", *host);
+    EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
+    EXPECT_FALSE(Has(host->Lines(), "game: char 96")) << host->Dump();
+    EXPECT_FALSE(Has(host->Lines(), "game: char 92")) << host->Dump();
 }
 
 // The game rebuilds its display as a larger window: the old window's quit

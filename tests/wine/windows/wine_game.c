@@ -98,6 +98,8 @@ static void OnEvent(ProgEvent event) {
         prog.host->Log("game: char %d\n", (int)(event.word1 & 0xFF));
     } else if (event.kind == EVENT_MOUSE_DOWN) {
         prog.host->Log("game: mouse down %d at %d,%d\n", (int)event.word3, (int)event.word1, (int)event.word2);
+    } else if (event.kind == EVENT_CONSOLE_LINE) {
+        prog.host->Log("game: line [%s]\n", (const char*)event.word1);
     }
 }
 
