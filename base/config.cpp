@@ -8,9 +8,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/log.h"
 #include "base/text_line.h"
+#include "platform/key_names.h"
 #include "platform/resource_file.h"
 
 namespace zyn {
@@ -29,7 +31,47 @@ constexpr SettingKey kKeys[] = {
     {"enable_console", &Settings::enable_console}, {"log_to_file", &Settings::log_to_file},
     {"vsync", &Settings::vsync},                   {"reload_program", &Settings::reload_program},
     {"pixel_budget_mb", &Settings::pixel_budget_mb}, {"sound_budget_mb", &Settings::sound_budget_mb},
+    {"max_fps", &Settings::max_fps},               {"wait_at_exit", &Settings::wait_at_exit},
 };
+
+// Settings whose value is a key's name ("screenshot_key F12", "none" for
+// no key). Their name must be the line's first word.
+struct NamedKey {
+    const char* name;
+    uint32_t Settings::*field;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {"screenshot_key", &Settings::screenshot_key},
+};
+
+// The line's first word and the word after it, when the first is `name`.
+bool SplitNamed(const char* line, const char* name, std::string* value) {
+    const size_t length = std::strlen(name);
+    if (std::strncmp(line, name, length) != 0 || !std::isspace(static_cast<unsigned char>(line[length])))
+        return false;
+    const char* p = line + length;
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    const char* end = p;
+    while (*end && !std::isspace(static_cast<unsigned char>(*end))) ++end;
+    value->assign(p, end);
+    return true;
+}
+
+void ParseNamedKey(const char* line, int number) {
+    for (const NamedKey& key : kNamedKeys) {
+        std::string value;
+        if (!SplitNamed(line, key.name, &value)) continue;
+        uint32_t vk = 0;
+        if (value == "none" || plat::ParseVirtualKey(value, &vk)) {
+            settings.*key.field = vk;
+        } else if (value.empty()) {
+            Log("WARN: zynor.ini line %d: %s names no key, ignored\n", number, key.name);
+        } else {
+            Log("WARN: zynor.ini line %d: '%s' is not a key for %s, ignored\n", number, value.c_str(), key.name);
+        }
+        return;
+    }
+}
 
 // "key %d" as sscanf reads it (blanks, sign, digits), but saturating; false
 // leaves the value as it was.
@@ -54,7 +96,7 @@ bool ParseSetting(const char* line, const char* key, int32_t* value) {
 Settings& GetSettings() { return settings; }
 
 void ReadConfig() {
-    for (const SettingKey& key : kKeys) settings.*key.field = 0;
+    settings = Settings{};
     FILE* file = plat::OpenResourceFile("zynor.ini");
     if (!file) return;
     char text[kLineChars + 1];
@@ -65,11 +107,14 @@ void ReadConfig() {
             continue;
         }
         // Of the keys the line holds anywhere, the first in this list decides it.
+        bool numberKey = false;
         for (const SettingKey& key : kKeys) {
             if (!std::strstr(text, key.name)) continue;
             ParseSetting(text, key.name, &(settings.*key.field));
+            numberKey = true;
             break;
         }
+        if (!numberKey) ParseNamedKey(text, number);
     }
     std::fclose(file);
 }

@@ -27,7 +27,7 @@ bool IsBackendName(const std::string& name) {
 
 namespace {
 
-// Every option, in the order --help lists them. Those past vsync go to extra.
+// Every option, in the order --help lists them. Those past no-wait go to extra.
 struct OptionInfo {
     const char* name;
     const char* value;  // null: a flag ("--vsync", or "--vsync=0" to turn it off)
@@ -37,7 +37,9 @@ struct OptionInfo {
 constexpr OptionInfo kOptions[] = {
     {"platform", nullptr, nullptr},
     {"frames", "N", "close the window after N frames, so the run ends by itself"},
-    {"vsync", nullptr, "present in step with the display's refresh (sdl; else as fast as frames run)"},
+    {"vsync", nullptr, "present in step with the display's refresh (else as fast as frames run)"},
+    {"max-fps", "N", "at most N frames a second, sleeping between them (0: no cap)"},
+    {"no-wait", nullptr, "end without waiting for Enter, also when started from a terminal"},
     {"virtual-clock", "MS", "a virtual clock moving MS (at most 10000) per frame: same game and input, same frames"},
     {"desktop", "WxHxBPP", "headless: desktop size and depth (default 1024x768x32)", true},
     {"modes", "LIST", "headless: the display modes listed, e.g. 640x480x16@60,800x600x32, or none", true},
@@ -82,9 +84,15 @@ std::string Apply(BackendOptions* out, const std::string& key, const std::string
             return bad + " (want milliseconds per frame, 0 to " + std::to_string(kMaxVirtualFrameMs) + ")";
         }
         out->virtualFrameMs = ms;
-    } else if (key == "vsync") {
+    } else if (key == "vsync" || key == "no-wait") {
         if (value != "0" && value != "1") return bad + " (want 0 or 1)";
-        out->vsync = value == "1";
+        (key == "vsync" ? out->vsync : out->noWait) = value == "1";
+    } else if (key == "max-fps") {
+        int fps = 0;
+        if (!ParseCount(value, &fps) || fps > kMaxFramesPerSecond) {
+            return bad + " (want frames a second, 0 to " + std::to_string(kMaxFramesPerSecond) + ")";
+        }
+        out->maxFps = fps;
     } else {
         out->extra.push_back(BackendOption{key, value, commandLine});
     }

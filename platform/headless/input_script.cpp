@@ -14,20 +14,6 @@
 namespace zyn::plat {
 namespace {
 
-struct KeyName {
-    const char* name;
-    uint32_t vk;
-};
-
-constexpr KeyName kKeyNames[] = {
-    {"BACK", VK_BACK}, {"BACKSPACE", VK_BACK}, {"TAB", VK_TAB}, {"ENTER", VK_RETURN}, {"RETURN", VK_RETURN},
-    {"SHIFT", VK_SHIFT}, {"CTRL", VK_CONTROL}, {"CONTROL", VK_CONTROL}, {"ALT", VK_MENU}, {"MENU", VK_MENU},
-    {"PAUSE", VK_PAUSE}, {"ESC", VK_ESCAPE}, {"ESCAPE", VK_ESCAPE}, {"SPACE", VK_SPACE}, {"PGUP", VK_PRIOR},
-    {"PRIOR", VK_PRIOR}, {"PGDN", VK_NEXT}, {"NEXT", VK_NEXT}, {"END", VK_END}, {"HOME", VK_HOME},
-    {"LEFT", VK_LEFT}, {"UP", VK_UP}, {"RIGHT", VK_RIGHT}, {"DOWN", VK_DOWN}, {"INSERT", VK_INSERT},
-    {"DELETE", VK_DELETE}, {"CONSOLE", VK_OEM_5},
-};
-
 struct OemChars {
     uint32_t vk;
     char plain, shifted;
@@ -147,32 +133,6 @@ bool ParseItem(const std::string& text, ScriptItem* item) {
 }
 
 }  // namespace
-
-bool ParseVirtualKey(const std::string& token, uint32_t* vk) {
-    if (token.size() == 1 && isalnum(static_cast<unsigned char>(token[0]))) {
-        *vk = static_cast<uint32_t>(toupper(static_cast<unsigned char>(token[0])));
-        return true;
-    }
-    for (const KeyName& k : kKeyNames) {
-        if (strcasecmp(token.c_str(), k.name) == 0) {
-            *vk = k.vk;
-            return true;
-        }
-    }
-    if ((token[0] == 'F' || token[0] == 'f') && token.size() <= 3) {
-        int f = 0;
-        if (ParseInt(token.substr(1), &f) && f >= 1 && f <= 24) {
-            *vk = VK_F1 + static_cast<uint32_t>(f - 1);
-            return true;
-        }
-    }
-    int v = 0;
-    if (ParseInt(token, &v) && v >= 1 && v <= 254) {
-        *vk = static_cast<uint32_t>(v);
-        return true;
-    }
-    return false;
-}
 
 int UsLayoutChar(uint32_t vk, bool shift) {
     if (vk >= 'A' && vk <= 'Z') return static_cast<int>(shift ? vk : vk - 'A' + 'a');

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_names.h"
+
 namespace zyn::plat {
 
 enum class ScriptOp {
@@ -28,8 +30,6 @@ struct ScriptItem {
 // standard error when problems is null).
 std::vector<ScriptItem> ParseInputScript(const std::string& text, const std::string& origin,
                                          std::vector<std::string>* problems = nullptr);
-// A virtual-key code from a number, a letter or digit, or a name (F1, UP, PGDN...).
-bool ParseVirtualKey(const std::string& token, uint32_t* vk);
 // The character a key types on a US keyboard; 0 when it types none.
 int UsLayoutChar(uint32_t vk, bool shift);
 

@@ -118,5 +118,53 @@ TEST(ReadConfig, BudgetsInMebibytes) {
     std::filesystem::remove("zynor.ini");
 }
 
+TEST(ReadConfig, FrameCapAndKeyWait) {
+    test::ScratchDir scratch;
+    const struct { const char* text; int32_t Settings::*field; int32_t expected; } cases[] = {
+        {"", &Settings::max_fps, 0},
+        {"max_fps 60\n", &Settings::max_fps, 60},
+        {"", &Settings::wait_at_exit, 1},  // the key wait stays the default
+        {"wait_at_exit 0\n", &Settings::wait_at_exit, 0},
+        {"# wait_at_exit 0\n", &Settings::wait_at_exit, 1}};
+    for (const auto& c : cases) {
+        std::ofstream("zynor.ini") << c.text;
+        GetSettings().*c.field = 5;
+        ReadConfig();
+        EXPECT_EQ(GetSettings().*c.field, c.expected) << c.text;
+    }
+    std::filesystem::remove("zynor.ini");
+}
+
+TEST(ReadConfig, KeysByName) {
+    test::ScratchDir scratch;
+    const struct {
+        const char* text;
+        uint32_t expected;
+        const char* printed;
+    } cases[] = {
+        {"", 0x7B, ""},  // F12
+        {"screenshot_key F9\n", 0x78, ""},
+        {"screenshot_key  space\r\n", 0x20, ""},
+        {"screenshot_key 0x41\n", 0x41, ""},
+        {"screenshot_key none\n", 0, ""},
+        {"screenshot_key F9\nscreenshot_key none\n", 0, ""},
+        {"screenshot_key=F9\n", 0x7B, ""},
+        {"# screenshot_key F9\n", 0x7B, ""},
+        {"screenshot_keys F9\n", 0x7B, ""},
+        {"screenshot_key F9\nscreenshot_key F99\n", 0x78,
+         "WARN: zynor.ini line 2: 'F99' is not a key for screenshot_key, ignored\n"},
+        {"screenshot_key\n", 0x7B, "WARN: zynor.ini line 1: screenshot_key names no key, ignored\n"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream("zynor.ini") << c.text;
+        GetSettings().screenshot_key = 5;
+        testing::internal::CaptureStdout();
+        ReadConfig();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.text;
+        EXPECT_EQ(GetSettings().screenshot_key, c.expected) << c.text;
+    }
+    std::filesystem::remove("zynor.ini");
+}
+
 }  // namespace
 }  // namespace zyn

@@ -163,6 +163,7 @@ struct KeyWaitCase {
     const char* name;
     const char* args;
     bool waits;
+    const char* ini = "";
 };
 
 class HostSdlKeyWait : public ::testing::TestWithParam<KeyWaitCase> {
@@ -173,10 +174,12 @@ protected:
 };
 
 // Started from a terminal, a run in a window waits for Enter before it ends;
-// one bounded by a frame limit ends by itself.
+// one bounded by a frame limit ends by itself, and so does one told not to
+// wait (--no-wait, wait_at_exit 0).
 TEST_P(HostSdlKeyWait, WaitsForEnterOnlyWhenWatched) {
     const KeyWaitCase& c = GetParam();
     GameFolder game(TEST_GAME);
+    game.Write("zynor.ini", c.ini);
     ChildProcess host(std::string("env ZT_QUIT_AFTER=3 '") + ZYNOR_EXE + "' --platform sdl " + c.args + " '" +
                           game.path().string() + "'",
                       true);
@@ -194,7 +197,11 @@ TEST_P(HostSdlKeyWait, WaitsForEnterOnlyWhenWatched) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostSdlKeyWait,
                          ::testing::Values(KeyWaitCase{"interactive", "", true},
-                                           KeyWaitCase{"frame_limit", "--frames 3", false}),
+                                           KeyWaitCase{"frame_limit", "--frames 3", false},
+                                           KeyWaitCase{"no_wait", "--no-wait", false},
+                                           KeyWaitCase{"no_wait_0", "--no-wait=0", true},
+                                           KeyWaitCase{"wait_at_exit_0", "", false, "wait_at_exit 0\n"},
+                                           KeyWaitCase{"wait_at_exit_1", "", true, "wait_at_exit 1\n"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 bool Contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }

@@ -1,0 +1,71 @@
+// platform/common/key_names.cpp - the one table of key names.
+#include "platform/key_names.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/window.h"
+
+namespace zyn::plat {
+namespace {
+
+struct KeyName {
+    const char* name;
+    uint32_t vk;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"BACK", VK_BACK}, {"BACKSPACE", VK_BACK}, {"TAB", VK_TAB}, {"ENTER", VK_RETURN}, {"RETURN", VK_RETURN},
+    {"SHIFT", VK_SHIFT}, {"CTRL", VK_CONTROL}, {"CONTROL", VK_CONTROL}, {"ALT", VK_MENU}, {"MENU", VK_MENU},
+    {"PAUSE", VK_PAUSE}, {"ESC", VK_ESCAPE}, {"ESCAPE", VK_ESCAPE}, {"SPACE", VK_SPACE}, {"PGUP", VK_PRIOR},
+    {"PRIOR", VK_PRIOR}, {"PGDN", VK_NEXT}, {"NEXT", VK_NEXT}, {"END", VK_END}, {"HOME", VK_HOME},
+    {"LEFT", VK_LEFT}, {"UP", VK_UP}, {"RIGHT", VK_RIGHT}, {"DOWN", VK_DOWN}, {"INSERT", VK_INSERT},
+    {"DELETE", VK_DELETE}, {"CONSOLE", VK_OEM_5},
+};
+
+bool SameLetters(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i) {
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return i == a.size() && b[i] == '\0';
+}
+
+bool ParseNumber(const std::string& t, long* out) {
+    if (t.empty()) return false;
+    char* end = nullptr;
+    *out = std::strtol(t.c_str(), &end, 0);
+    return *end == '\0';
+}
+
+}  // namespace
+
+bool ParseVirtualKey(const std::string& token, uint32_t* vk) {
+    if (token.empty()) return false;
+    if (token.size() == 1 && std::isalnum(static_cast<unsigned char>(token[0]))) {
+        *vk = static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(token[0])));
+        return true;
+    }
+    for (const KeyName& k : kKeyNames) {
+        if (SameLetters(token, k.name)) {
+            *vk = k.vk;
+            return true;
+        }
+    }
+    long v = 0;
+    if ((token[0] == 'F' || token[0] == 'f') && token.size() <= 3) {
+        if (std::isdigit(static_cast<unsigned char>(token[1])) && ParseNumber(token.substr(1), &v) && v >= 1 &&
+            v <= 24) {
+            *vk = VK_F1 + static_cast<uint32_t>(v - 1);
+            return true;
+        }
+    }
+    if (ParseNumber(token, &v) && v >= 1 && v <= 254) {
+        *vk = static_cast<uint32_t>(v);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace zyn::plat
