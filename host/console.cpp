@@ -56,6 +56,25 @@ void SubmitLine() {
     console.editLine[0] = '\0';
 }
 
+// The log lines shown above the newest one: 16, or fewer when the frame is
+// too low for the panel, so that the edit line and the rule under it stay
+// inside the frame; -1 shows no log line at all.
+int32_t LinesAboveNewest(int32_t lineStep, int32_t height, int32_t step, int32_t frameHeight) {
+    constexpr int32_t kMostLines = 16;
+    if (lineStep <= 0) return kMostLines;
+    // The panel ends at height + step + (lines x lineStep + 4) + 8.
+    const int32_t room = frameHeight - height - step - 12;
+    const int32_t fit = room >= 0 ? room / lineStep : -1;
+    return fit < -1 ? -1 : fit > kMostLines ? kMostLines : fit;
+}
+
+// Where the edit line starts: 8 pixels in, or further left when the line is
+// wider than the frame, so that its end (where one types) stays in sight.
+int32_t EditLineX(const BitmapFont* font, int32_t frameWidth, const char* line) {
+    const int32_t width = TextWidth(font, "> ") + TextWidth(font, line);  // advances add up
+    return width > frameWidth - 16 ? frameWidth - 8 - width : 8;
+}
+
 }  // namespace
 
 const ConsoleState& GetConsole() { return console; }
@@ -126,9 +145,10 @@ void DrawConsole() {
     if (lineStep == 0) return;
     const int32_t height = BoundedFontMetric(font->height);
     const int32_t step = lineStep < 0 ? 1 : lineStep;
-    const int32_t base = 16 * lineStep + 4;  // y of the newest log line shown
     const Surface* target = GetDrawState().currentTarget;
     const int32_t width = target ? target->width : 0;
+    const int32_t lines = LinesAboveNewest(lineStep, height, step, target ? target->height : 0);
+    const int32_t base = lines * lineStep + 4;  // y of the newest log line shown
 
     if (console.scrollOffset > 0) console.scrollOffset = 0;
     else if (console.scrollOffset < -512) console.scrollOffset = -511;
@@ -150,7 +170,7 @@ void DrawConsole() {
     SetAlpha(1.0f);
     SetBlendMode(BLEND_ALPHA);
 
-    DrawText(font, 8, step + base + 6, "> %s", console.editLine);
+    DrawText(font, EditLineX(font, width, console.editLine), step + base + 6, "> %s", console.editLine);
 
     std::lock_guard<std::recursive_mutex> hold(LogLock());
     const LogRing& ring = GetLogRing();
