@@ -1,5 +1,6 @@
-// host/main_loop.cpp - message pump, 1 ms pacing, the active-window test and
-// the frame step with its frame-rate count.
+// host/main_loop.cpp - message pump, 1 ms pacing (and a frame cap when one
+// is asked for, frame_pacer.h), the active-window test and the frame step
+// with its frame-rate count.
 #include "host/host.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "display/window_state.h"
 #include "host/audio_slots.h"
 #include "host/console.h"
+#include "host/frame_pacer.h"
 #include "host/window_proc.h"
 #include "platform/os.h"
 #include "platform/window.h"
@@ -73,7 +75,9 @@ int RunMainLoop() {
     int exitCode = 0;
     rate.lastTick = plat::TickMs();
     plat::BeginTimerPeriod(1);
+    StartFramePacing();
     for (;;) {
+        WaitForFrameSlot();  // a frame cap sleeps here; input is pumped after it
         // A closed window ends the loop like Quit, so the orderly shutdown
         // (and the program's Shutdown) still runs.
         bool closed = PumpMessages(&exitCode) == Pump::QuitMessage;
@@ -87,10 +91,12 @@ int RunMainLoop() {
         if (!closed) {
             if (plat::GetActiveWindow() == GetWindowState().hostWindow) {
                 NoteWindowActive(true);
-                if (GetWindowFlags().visible)
+                if (GetWindowFlags().visible) {
                     FrameStep(static_cast<int32_t>(now - rate.lastTick));
-                else
+                    NoteFrameShown();
+                } else {
                     plat::SleepMs(10);
+                }
                 // Also while minimised, and whether or not the device started.
                 MixerActivePass();
             } else {

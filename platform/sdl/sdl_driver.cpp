@@ -120,6 +120,7 @@ public:
             screen.desktopDepth = screen.depth = bytes >= 2 && bytes <= 4 ? bytes * 8 : 32;
             screen.desktop555 = SDL_PIXELTYPE(desktop.format) == SDL_PIXELTYPE_PACKED16 &&
                                 SDL_BITSPERPIXEL(desktop.format) == 15;
+            screen.refreshHz = desktop.refresh_rate;
         }
         DisplaySetup setup;
         setup.modes = ListModes();

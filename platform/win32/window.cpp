@@ -202,6 +202,14 @@ int GetDesktopDepth() {
     return depth;
 }
 
+int GetDesktopRefreshHz() {
+    HDC dc = GetDC(nullptr);
+    if (!dc) return 0;
+    const int hz = GetDeviceCaps(dc, VREFRESH);
+    ReleaseDC(nullptr, dc);
+    return hz > 1 ? hz : 0;  // 0 and 1 mean the hardware's default
+}
+
 Window GetDesktopWindow() { return FromHwnd(::GetDesktopWindow()); }
 
 }  // namespace zyn::plat
