@@ -11,6 +11,7 @@
 #include "host/audio_slots.h"
 #include "host/console.h"
 #include "host/frame_pacer.h"
+#include "host/screenshot.h"
 #include "host/window_proc.h"
 #include "platform/os.h"
 #include "platform/window.h"
@@ -128,7 +129,9 @@ void FrameStep(int32_t deltaMs) {
             rate.frameSeconds = 0.0f;
         }
         if (GetConsole().frameRateOverlay) DrawFrameRateOverlay();
+        BeforePresentForScreenshot();
         PresentFrame(GetHostCore().table);
+        AfterPresentForScreenshot();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/soft/message_queue.h"
 #include "platform/soft/native_events.h"
 #include "platform/os.h"
+#include "platform/shown_picture.h"
 #include "platform/window.h"
 #include "platform/soft/window_system.h"
 
@@ -119,6 +120,12 @@ int RunExitCode(int hostExitCode) {
     const bool failed = runFailed || (run.driver && run.driver->RunFailed());
     return hostExitCode == 0 && failed ? kBackendFailedExitCode : hostExitCode;
 }
+
+void KeepNextShownPicture() {
+    if (run.driver) run.driver->KeepNextShown();
+}
+
+bool ReadShownPicture(ShownPicture* out) { return run.driver && run.driver->ReadShown(out); }
 
 void SetVsync(bool on) {
     run.options.vsync = on;

@@ -19,6 +19,7 @@
 #include "platform/soft/native_events.h"
 #include "platform/os.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_shown_picture.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/soft/window_system.h"
 
@@ -293,7 +294,20 @@ public:
         SDL_RenderClear(n.renderer);
         SDL_RenderSetClipRect(n.renderer, &clip);
         SDL_RenderCopy(n.renderer, n.texture, &s, &d);
+        if (keepShown_) {
+            shownKept_ = ReadRendererPicture(n.renderer, &shown_);
+            keepShown_ = false;
+        }
         SDL_RenderPresent(n.renderer);
+        return true;
+    }
+
+    void KeepNextShown() override { keepShown_ = true; }
+
+    bool ReadShown(ShownPicture* out) override {
+        if (!shownKept_) return false;
+        *out = std::move(shown_);
+        shownKept_ = false;
         return true;
     }
 
@@ -425,6 +439,9 @@ private:
 
     WindowObject* fullscreen_ = nullptr;
     bool vsync_ = false;
+    bool keepShown_ = false;   // read back what the next present shows
+    bool shownKept_ = false;
+    ShownPicture shown_;
     std::vector<CursorObject*> madeCursors_;  // cursors given a native one this run
     SdlSound sound_;
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/display/png_file.h"
 #include "tests/host/run_host.h"
 #include "tests/support/x11_session.h"
 
@@ -137,6 +138,38 @@ TEST_F(HostSdl, ConsoleKeysTypeNothing) {
     EXPECT_EQ(CountStarting(lines, "sdl: char 96"), 0) << host.Dump();
     EXPECT_EQ(CountStarting(lines, "sdl: char 92"), 0) << host.Dump();
     EXPECT_EQ(CountStarting(lines, "sdl: line"), 2) << host.Dump();
+}
+
+// F12 saves the presented frame: the file holds what the X server shows
+// in the window, and the game still sees the key.
+TEST_F(HostSdl, ScreenshotKeySavesWhatTheWindowShows) {
+    GameFolder game(SDL_GAME);
+    ChildProcess host(std::string("'") + ZYNOR_EXE + "' --platform sdl '" + game.path().string() + "'");
+    ASSERT_TRUE(host.Started());
+    ASSERT_TRUE(host.WaitFor("sdl: ready", kStartMs)) << host.Dump();
+    const WindowBox box = FindWindow(std::string("^") + kTitle + "$");
+    ASSERT_FALSE(box.id.empty()) << host.Dump();
+    ASSERT_TRUE(FocusWindow(box.id));
+    X11Run("xdotool key F12");
+    const std::string saved = "> screenshot 320x240 saved as ";
+    const std::string line = host.WaitForLineStarting(saved, kStepMs);
+    ASSERT_FALSE(line.empty()) << host.Dump();
+    const std::string file = line.substr(saved.size());
+    const Picture shot = ReadPng((game.path() / file).string());
+    ASSERT_EQ(shot.width, 320) << file;
+    ASSERT_EQ(shot.height, 240) << file;
+    const std::string shown = (game.path() / "shown.png").string();
+    X11Run("import -window root -crop 320x240+" + std::to_string(box.x) + "+" + std::to_string(box.y) + " +repage '" +
+           shown + "'");
+    const Picture screen = ReadPng(shown);
+    ASSERT_EQ(screen.width, 320) << shown;
+    EXPECT_EQ(shot.pixels, screen.pixels);
+    EXPECT_EQ(shot.At(45, 45), 0xFF00FF00u);  // the green mark
+    EXPECT_EQ(shot.At(0, 0), 0xFF0000FFu);
+
+    X11Run("xdotool keydown Escape");
+    EXPECT_EQ(host.Wait(kStepMs), 0) << host.Dump();
+    X11Run("xdotool keyup Escape");
 }
 
 // A rebuilt program swapped in names the window from then on: the caption

@@ -267,6 +267,22 @@ public:
         });
     }
 
+    // Waits until a line starting with prefix has come; that line, or "".
+    std::string WaitForLineStarting(const std::string& prefix, int timeoutMs = 5000) {
+        std::unique_lock<std::mutex> hold(mutex_);
+        std::string found;
+        changed_.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] {
+            for (const auto& l : lines_) {
+                if (l.rfind(prefix, 0) == 0) {
+                    found = l;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+
     // Waits for the process to end: its exit code (128 + signal when killed),
     // or -1 if it still runs after timeoutMs.
     int Wait(int timeoutMs) {
