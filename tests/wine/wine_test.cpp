@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/display/png_file.h"
 #include "tests/wine/wine_session.h"
 #include "tools/sound_files/sound_files.h"
 
 namespace {
 
 using namespace zyn::test;
+using zyn::test::Picture;
 
 ::testing::Environment* const xserver = ::testing::AddGlobalTestEnvironment(new XServer({"-ardelay", "60000"}));
 ::testing::Environment* const prefix = ::testing::AddGlobalTestEnvironment(new WinePrefix);
@@ -187,6 +189,35 @@ TEST_F(Wine, ConsoleKeysTypeNothing) {
     EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
     EXPECT_FALSE(Has(host->Lines(), "game: char 96")) << host->Dump();
     EXPECT_FALSE(Has(host->Lines(), "game: char 92")) << host->Dump();
+}
+
+// F12 saves the presented frame, read back from the screen: the file holds
+// what the X server shows of the window's client area.
+TEST_F(Wine, ScreenshotKeySavesWhatTheWindowShows) {
+    auto host = RunWineHost(game_, "");
+    ASSERT_TRUE(host->WaitFor("game: init 320x240x32", kStartMs)) << host->Dump();
+    const WindowBox box = FindWindow("^Wine test game$");
+    ASSERT_FALSE(box.id.empty()) << host->Dump();
+    const int border = (box.width - 320) / 2;
+    const int x = box.x + border;
+    const int y = box.y + box.height - 240 - border;
+    ExpectQuadrants(x, y, 320, 240, *host);
+    X11Run("xdotool key F12");
+    const std::string saved = "> screenshot 320x240 saved as ";
+    const std::string line = host->WaitForLineStarting(saved, kStartMs);
+    ASSERT_FALSE(line.empty()) << host->Dump();
+    const Picture shot = ReadPng((game_.path() / line.substr(saved.size())).string());
+    ASSERT_EQ(shot.width, 320) << line;
+    const std::string shown = (game_.path() / "shown.png").string();
+    X11Run("import -window root -crop 320x240+" + std::to_string(x) + "+" + std::to_string(y) + " +repage '" + shown +
+           "'");
+    const Picture screen = ReadPng(shown);
+    ASSERT_EQ(screen.width, 320) << shown;
+    EXPECT_EQ(shot.pixels, screen.pixels);
+    EXPECT_EQ(shot.At(0, 0), 0xFFFF0000u);        // red
+    EXPECT_EQ(shot.At(319, 239), 0xFFFFFFFFu);    // white
+    Key("q", "game: Q pressed, quitting", *host);
+    EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
 }
 
 // The game rebuilds its display as a larger window: the old window's quit
