@@ -32,6 +32,7 @@ constexpr SettingKey kKeys[] = {
     {"vsync", &Settings::vsync},                   {"reload_program", &Settings::reload_program},
     {"pixel_budget_mb", &Settings::pixel_budget_mb}, {"sound_budget_mb", &Settings::sound_budget_mb},
     {"max_fps", &Settings::max_fps},               {"wait_at_exit", &Settings::wait_at_exit},
+    {"pad_stick_keys", &Settings::pad_stick_keys},
 };
 
 // Settings whose value is a key's name ("screenshot_key F12", "none" for
@@ -43,35 +44,6 @@ struct NamedKey {
 constexpr NamedKey kNamedKeys[] = {
     {"screenshot_key", &Settings::screenshot_key},
 };
-
-// The line's first word and the word after it, when the first is `name`.
-bool SplitNamed(const char* line, const char* name, std::string* value) {
-    const size_t length = std::strlen(name);
-    if (std::strncmp(line, name, length) != 0 || !std::isspace(static_cast<unsigned char>(line[length])))
-        return false;
-    const char* p = line + length;
-    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
-    const char* end = p;
-    while (*end && !std::isspace(static_cast<unsigned char>(*end))) ++end;
-    value->assign(p, end);
-    return true;
-}
-
-void ParseNamedKey(const char* line, int number) {
-    for (const NamedKey& key : kNamedKeys) {
-        std::string value;
-        if (!SplitNamed(line, key.name, &value)) continue;
-        uint32_t vk = 0;
-        if (value == "none" || plat::ParseVirtualKey(value, &vk)) {
-            settings.*key.field = vk;
-        } else if (value.empty()) {
-            Log("WARN: zynor.ini line %d: %s names no key, ignored\n", number, key.name);
-        } else {
-            Log("WARN: zynor.ini line %d: '%s' is not a key for %s, ignored\n", number, value.c_str(), key.name);
-        }
-        return;
-    }
-}
 
 // "key %d" as sscanf reads it (blanks, sign, digits), but saturating; false
 // leaves the value as it was.
@@ -91,9 +63,53 @@ bool ParseSetting(const char* line, const char* key, int32_t* value) {
     return true;
 }
 
+// The line's first word and the word after it, when the first is `name`.
+bool SplitNamed(const char* line, const char* name, std::string* value) {
+    const size_t length = std::strlen(name);
+    if (std::strncmp(line, name, length) != 0 || !std::isspace(static_cast<unsigned char>(line[length])))
+        return false;
+    const char* p = line + length;
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    const char* end = p;
+    while (*end && !std::isspace(static_cast<unsigned char>(*end))) ++end;
+    value->assign(p, end);
+    return true;
+}
+
+// A key setting's line: "NAME KEY" or "NAME none"; true when the line is NAME's.
+bool ParseKeySetting(const char* line, int number, const char* name, uint32_t* field) {
+    std::string value;
+    if (!SplitNamed(line, name, &value)) return false;
+    uint32_t vk = 0;
+    if (value == "none" || plat::ParseVirtualKey(value, &vk)) {
+        *field = vk;
+    } else if (value.empty()) {
+        Log("WARN: zynor.ini line %d: %s names no key, ignored\n", number, name);
+    } else {
+        Log("WARN: zynor.ini line %d: '%s' is not a key for %s, ignored\n", number, value.c_str(), name);
+    }
+    return true;
+}
+
+void ParseNamedKey(const char* line, int number) {
+    for (const NamedKey& key : kNamedKeys)
+        if (ParseKeySetting(line, number, key.name, &(settings.*key.field))) return;
+    if (std::strncmp(line, "pad_", 4) != 0) return;
+    for (int control = 0; control < kPadControlCount; ++control) {
+        const std::string name = std::string("pad_") + PadControlName(control);
+        if (ParseKeySetting(line, number, name.c_str(), &settings.pad_keys[control])) return;
+    }
+}
+
 }  // namespace
 
 Settings& GetSettings() { return settings; }
+
+const char* PadControlName(int control) {
+    if (control == kPadLeftTriggerControl) return plat::PadAxisName(plat::kPadLeftTrigger);
+    if (control == kPadRightTriggerControl) return plat::PadAxisName(plat::kPadRightTrigger);
+    return plat::PadButtonName(control);
+}
 
 void ReadConfig() {
     settings = Settings{};

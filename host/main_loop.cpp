@@ -11,6 +11,7 @@
 #include "host/audio_slots.h"
 #include "host/console.h"
 #include "host/frame_pacer.h"
+#include "host/gamepad.h"
 #include "host/screenshot.h"
 #include "host/window_proc.h"
 #include "platform/os.h"
@@ -83,6 +84,7 @@ int RunMainLoop() {
         // (and the program's Shutdown) still runs.
         bool closed = PumpMessages(&exitCode) == Pump::QuitMessage;
         if (closed) core.quitFlag = 1;
+        else PollGamepads();
 
         uint32_t now;
         do {

@@ -98,6 +98,15 @@ bool RefusedInFullScreen(WParam command) {
 
 const WindowFlags& GetWindowFlags() { return flags; }
 
+void KeyFromPad(uint32_t virtualKey, bool down) {
+    if (down) {
+        ScreenshotKeyDown(virtualKey, false);
+        KeyDown(virtualKey);
+    } else {
+        SetInputWord(virtualKey, 0);
+    }
+}
+
 void NoteWindowActive(bool active) { flags.active = active; }
 
 void ResetWindowFlags() { flags = WindowFlags{}; }

@@ -1,5 +1,5 @@
-// platform/key_names.h - virtual keys by name, as the settings of zynor.ini
-// and the headless input script write them. Pure.
+// platform/key_names.h - virtual keys and gamepad controls by name, as the
+// settings of zynor.ini and the headless input script write them. Pure.
 #pragma once
 
 #include <cstdint>
@@ -12,5 +12,16 @@ namespace zyn::plat {
 // PGUP, PGDN, HOME, END, INSERT, DELETE, BACK, ENTER, ESC, TAB, SPACE,
 // SHIFT, CTRL, ALT, PAUSE, CONSOLE (220) and a few other spellings.
 bool ParseVirtualKey(const std::string& token, uint32_t* vk);
+
+// A gamepad's buttons (gamepad.h's order): "a", "b", "x", "y", "back",
+// "guide", "start", "left_stick", "right_stick", "left_shoulder",
+// "right_shoulder", "up", "down", "left", "right"; and its axes: "left_x",
+// "left_y", "right_x", "right_y", "left_trigger", "right_trigger". Null past
+// the last.
+const char* PadButtonName(int button);
+const char* PadAxisName(int axis);
+// The index of a name above (exactly as written there); -1 for none.
+int PadButtonByName(const std::string& name);
+int PadAxisByName(const std::string& name);
 
 }  // namespace zyn::plat

@@ -15,6 +15,7 @@
 #include "platform/headless/headless_options.h"
 #include "platform/soft/message_queue.h"
 #include "platform/soft/native_events.h"
+#include "platform/soft/native_pads.h"
 #include "platform/os.h"
 #include "platform/shown_picture.h"
 #include "platform/window.h"
@@ -111,6 +112,7 @@ void StopBackend() {
     }
     ResetMessageQueue();
     ResetNativeInput();
+    ResetNativePads();
     StopVirtualClock();
     run.framesDone = 0;
     run.closing = false;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/gamepad.h"
 #include "platform/window.h"
 
 namespace zyn::plat {
@@ -22,6 +23,21 @@ constexpr KeyName kKeyNames[] = {
     {"LEFT", VK_LEFT}, {"UP", VK_UP}, {"RIGHT", VK_RIGHT}, {"DOWN", VK_DOWN}, {"INSERT", VK_INSERT},
     {"DELETE", VK_DELETE}, {"CONSOLE", VK_OEM_5},
 };
+
+constexpr const char* kPadButtons[] = {
+    "a", "b", "x", "y", "back", "guide", "start", "left_stick", "right_stick", "left_shoulder", "right_shoulder",
+    "up", "down", "left", "right",
+};
+static_assert(sizeof kPadButtons / sizeof kPadButtons[0] == kPadButtonCount, "a name for every button");
+constexpr const char* kPadAxes[] = {"left_x", "left_y", "right_x", "right_y", "left_trigger", "right_trigger"};
+static_assert(sizeof kPadAxes / sizeof kPadAxes[0] == kPadAxisCount, "a name for every axis");
+
+template <size_t N>
+int IndexOf(const char* const (&names)[N], const std::string& name) {
+    for (size_t i = 0; i < N; ++i)
+        if (name == names[i]) return static_cast<int>(i);
+    return -1;
+}
 
 bool SameLetters(const std::string& a, const char* b) {
     size_t i = 0;
@@ -67,5 +83,10 @@ bool ParseVirtualKey(const std::string& token, uint32_t* vk) {
     }
     return false;
 }
+
+const char* PadButtonName(int button) { return button >= 0 && button < kPadButtonCount ? kPadButtons[button] : nullptr; }
+const char* PadAxisName(int axis) { return axis >= 0 && axis < kPadAxisCount ? kPadAxes[axis] : nullptr; }
+int PadButtonByName(const std::string& name) { return IndexOf(kPadButtons, name); }
+int PadAxisByName(const std::string& name) { return IndexOf(kPadAxes, name); }
 
 }  // namespace zyn::plat

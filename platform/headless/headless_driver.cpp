@@ -14,6 +14,7 @@
 #include "platform/headless/audio_capture.h"
 #include "platform/headless/headless_options.h"
 #include "platform/soft/native_events.h"
+#include "platform/soft/native_pads.h"
 #include "platform/soft/primary_picture.h"
 #include "platform/os.h"
 #include "platform/soft/window_system.h"
@@ -41,6 +42,7 @@ public:
         captureThisFrame_ = false;
         captureFailed_ = false;
         soundCaptureFailed_ = false;
+        for (int& slot : padSlots_) slot = -1;
         return true;
     }
 
@@ -138,6 +140,16 @@ private:
         case ScriptOp::LoseBack: LoseSurfaces(false, true); break;
         case ScriptOp::LosePrimary: LoseSurfaces(true, false); break;
         case ScriptOp::Capture: captureThisFrame_ = true; break;
+        case ScriptOp::PadConnect:
+            if (padSlots_[item.a] < 0) padSlots_[item.a] = NativePadConnected(item.text);
+            break;
+        case ScriptOp::PadDisconnect:
+            NativePadDisconnected(padSlots_[item.a]);
+            padSlots_[item.a] = -1;
+            break;
+        case ScriptOp::PadDown:
+        case ScriptOp::PadUp: NativePadButton(padSlots_[item.a], item.b, item.op == ScriptOp::PadDown); break;
+        case ScriptOp::PadAxis: NativePadAxis(padSlots_[item.a], item.b, item.value); break;
         }
     }
 
@@ -172,6 +184,7 @@ private:
     int presentsSeen_ = 0;
     bool captureThisFrame_ = false;
     bool captureFailed_ = false;  // a picture asked for was not written
+    int padSlots_[kMaxPads] = {-1, -1, -1, -1};  // the slot of each scripted pad
 };
 
 }  // namespace

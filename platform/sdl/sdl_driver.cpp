@@ -19,6 +19,7 @@
 #include "platform/soft/native_events.h"
 #include "platform/os.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_shown_picture.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/soft/window_system.h"
@@ -128,10 +129,12 @@ public:
         ConfigureDisplay(setup);
         SetMessageBoxHandler(SdlMessageBox);
         SDL_StartTextInput();
+        pads_.Open();
         return true;
     }
 
     void Stop() override {
+        pads_.Close();
         ResetDisplaySystem();
         ResetSoundSystem();
         sound_.Close();
@@ -372,6 +375,7 @@ private:
     }
 
     void Translate(const SDL_Event& e) {
+        if (pads_.Translate(e)) return;
         switch (e.type) {
         case SDL_QUIT:
             // Ctrl+C or SIGTERM in the terminal: close the game's window as
@@ -444,6 +448,7 @@ private:
     ShownPicture shown_;
     std::vector<CursorObject*> madeCursors_;  // cursors given a native one this run
     SdlSound sound_;
+    SdlPads pads_;
 };
 
 }  // namespace
