@@ -166,5 +166,36 @@ TEST(ReadConfig, KeysByName) {
     std::filesystem::remove("zynor.ini");
 }
 
+TEST(ReadConfig, PadKeys) {
+    test::ScratchDir scratch;
+    const struct {
+        const char* text;
+        int control;
+        uint32_t expected;
+    } cases[] = {
+        {"", plat::kPadA, 0x20},        {"", plat::kPadStart, 0x0D},   {"", plat::kPadBack, 0x1B},
+        {"", plat::kPadLeft, 0x25},     {"", plat::kPadDown, 0x28},    {"", plat::kPadB, 0},
+        {"", kPadRightTriggerControl, 0},
+        {"pad_a CTRL\n", plat::kPadA, 0x11},
+        {"pad_a none\n", plat::kPadA, 0},
+        // The longer names are their own settings, not pad_left's.
+        {"pad_left_shoulder q\n", plat::kPadLeftShoulder, 'Q'},
+        {"pad_left_shoulder q\n", plat::kPadLeft, 0x25},
+        {"pad_left_trigger F2\n", kPadLeftTriggerControl, 0x71},
+        {"pad_right_stick 0x41\n", plat::kPadRightStick, 0x41},
+        {"pad_up bogus\n", plat::kPadUp, 0x26},
+    };
+    for (const auto& c : cases) {
+        std::ofstream("zynor.ini") << c.text;
+        GetSettings().pad_keys[c.control] = 5;
+        testing::internal::CaptureStdout();
+        ReadConfig();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(GetSettings().pad_keys[c.control], c.expected) << c.text << " control " << c.control;
+    }
+    EXPECT_EQ(GetSettings().pad_stick_keys, 1);
+    std::filesystem::remove("zynor.ini");
+}
+
 }  // namespace
 }  // namespace zyn

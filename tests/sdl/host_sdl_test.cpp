@@ -172,6 +172,36 @@ TEST_F(HostSdl, ScreenshotKeySavesWhatTheWindowShows) {
     X11Run("xdotool keyup Escape");
 }
 
+// One of SDL's virtual game controllers, plugged in by the game from inside
+// the host's process: its A button presses Space, its left stick Left, the
+// stick's value reaches the pad's slot, and unplugging it is seen.
+TEST_F(HostSdl, VirtualGamepadPressesKeys) {
+    GameFolder game(SDL_PAD_GAME);
+    ChildProcess host(std::string("'") + ZYNOR_EXE + "' --platform sdl '" + game.path().string() + "'");
+    ASSERT_TRUE(host.Started());
+    const WindowBox box = FindWindow("^SDL Pad Test$");
+    ASSERT_FALSE(box.id.empty()) << host.Dump();
+    ASSERT_TRUE(FocusWindow(box.id));
+    EXPECT_EQ(host.Wait(kStartMs), 0) << host.Dump();
+    const std::vector<std::string> lines = host.Lines();
+    // What frame n read; the controls set in a frame are seen in the next.
+    auto frame = [&lines](int n) {
+        const std::string tag = "pad: frame " + std::to_string(n) + " ";
+        for (const std::string& l : lines)
+            if (l.rfind(tag, 0) == 0) return l.substr(tag.size());
+        return std::string("(none)");
+    };
+    EXPECT_EQ(frame(10), "space=0 left=0 x=0.00 connected=0") << host.Dump();
+    EXPECT_EQ(frame(11), "space=0 left=0 x=0.00 connected=1") << host.Dump();
+    EXPECT_EQ(frame(21), "space=3 left=0 x=0.00 connected=1") << host.Dump();
+    EXPECT_EQ(frame(22), "space=2 left=0 x=0.00 connected=1") << host.Dump();
+    EXPECT_EQ(frame(31), "space=0 left=3 x=-1.00 connected=1") << host.Dump();
+    EXPECT_EQ(frame(41), "space=0 left=0 x=0.00 connected=1") << host.Dump();
+    EXPECT_EQ(frame(51), "space=0 left=0 x=0.00 connected=0") << host.Dump();
+    EXPECT_EQ(CountStarting(lines, "> gamepad 0 connected: Virtual Test Pad"), 1) << host.Dump();
+    EXPECT_EQ(CountStarting(lines, "> gamepad 0 disconnected"), 1) << host.Dump();
+}
+
 // A rebuilt program swapped in names the window from then on: the caption
 // follows the title of the program that runs.
 TEST_F(HostSdl, ReloadedProgramRetitlesTheWindow) {
