@@ -220,6 +220,29 @@ TEST_F(Wine, ScreenshotKeySavesWhatTheWindowShows) {
     EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
 }
 
+// The system's XInput, stood in for by a DLL of the tests' in the game
+// folder (Wine's own finds no pad under Xvfb): its pad's A presses Space,
+// its stick Left, and the stick's value and the unplugging reach the game.
+TEST_F(Wine, XInputPadPressesKeys) {
+    std::filesystem::copy_file(WindowsBuild() / "tests/fake_xinput/xinput1_4.dll", game_.path() / "xinput1_4.dll");
+    auto host = RunWineHost(game_, "",
+                            "WINEDLLOVERRIDES=xinput1_4=n FAKE_XINPUT='1:0,0,0;40:1000,0,0;80:0,-32768,0;"
+                            "120:0,0,0;160:-'");
+    ASSERT_TRUE(host->WaitFor("> gamepad 0 connected: XInput pad 1", kStartMs)) << host->Dump();
+    for (const char* line : {"game: pad x 0.00 connected 1", "game: SPACE pressed, state 0x3", "game: LEFT pressed, state 0x3",
+                             "game: pad x -1.00 connected 1", "game: pad x 0.00 connected 1",
+                             "> gamepad 0 disconnected", "game: pad x 0.00 connected 0"}) {
+        EXPECT_TRUE(host->WaitFor(line, kStartMs)) << line << "\n" << host->Dump();
+    }
+    Key("q", "game: Q pressed, quitting", *host);
+    EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
+    // In this order, each once.
+    const std::vector<std::string> lines = host->Lines();
+    auto at = [&lines](const std::string& l) { return std::find(lines.begin(), lines.end(), l) - lines.begin(); };
+    EXPECT_LT(at("game: SPACE pressed, state 0x3"), at("game: LEFT pressed, state 0x3"));
+    EXPECT_LT(at("game: pad x -1.00 connected 1"), at("> gamepad 0 disconnected"));
+}
+
 // The game rebuilds its display as a larger window: the old window's quit
 // message is swallowed, the class is already registered, and the new window
 // shows the frame at its new size.
