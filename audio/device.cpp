@@ -1,15 +1,19 @@
 // audio/device.cpp - opening and closing the sound device: output format,
 // one ring buffer per channel, the silent keep-alive buffer and the feeding
-// thread. Caller's thread; SOMX_ShutdownAudio waits for the feeding thread
-// to end before it frees anything the thread could reach.
+// thread. Any thread but the feeding thread, one opening or closing at a
+// time; SOMX_ShutdownAudio waits for the feeding thread to end before it
+// frees anything the thread could reach.
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "audio/mixer.h"
 
 namespace zyn {
 
 namespace {
+
+thread_local bool onFeedingThread = false;
 
 constexpr uint32_t kChannelBufferFlags = plat::DSBCAPS_CTRLFREQUENCY | plat::DSBCAPS_CTRLPAN |
                                          plat::DSBCAPS_CTRLVOLUME | plat::DSBCAPS_GLOBALFOCUS |
@@ -64,6 +68,22 @@ void ClearChannel(Channel& channel) {
 
 void FeedingThreadEntry(void*) { FeedingThread(); }
 
+// One SOMX_InitAudio or SOMX_ShutdownAudio at a time; recursive, as the one
+// runs the other. Never taken by the feeding thread.
+std::recursive_mutex& Lifecycle() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+// The feeding thread reaches the slots only from a log sink. It cannot open
+// or close the device it belongs to: it would wait for itself to end, or
+// start its own successor.
+bool RefusedOnFeedingThread(const char* slot) {
+    if (!onFeedingThread) return false;
+    MixerLog("SOMX %s () refused on the feeding thread\n", slot);
+    return true;
+}
+
 bool StartKeepAlive() {
     MixerState& mixer = Mixer();
     mixer.keepAlive = CreateChannelBuffer(1);
@@ -88,6 +108,8 @@ bool StartKeepAlive() {
 
 }  // namespace
 
+bool OnFeedingThread() { return onFeedingThread; }
+
 plat::SoundBuffer* CreateChannelBuffer(int32_t channelCount) {
     MixerState& mixer = Mixer();
     if (!mixer.device) return nullptr;
@@ -108,17 +130,22 @@ plat::SoundBuffer* CreateChannelBuffer(int32_t channelCount) {
 
 bool SOMX_InitAudio(int32_t rate, int32_t channelCount, int32_t noFeedingThread) {
     MixerState& mixer = Mixer();
-    MixerLog("SOMX_InitAudio ()\n");
-    mixer.outputRate = Clamped("output rate", rate, static_cast<int32_t>(plat::DSBFREQUENCY_MIN),
-                               static_cast<int32_t>(plat::DSBFREQUENCY_MAX), " Hz");
-    mixer.channelCount = Clamped("channel count", channelCount, kMinChannelCount, kMixerChannels, "");
-    mixer.noFeedingThread = noFeedingThread;
-    mixer.masterVolume = 1.0f;
-    mixer.outputChannels = 2;
-    mixer.outputBits = 16;
-    mixer.playingCount = 0;
-    mixer.active = false;
-    mixer.ringBytes = 4 * mixer.outputRate;
+    if (RefusedOnFeedingThread("SOMX_InitAudio")) return false;
+    const std::lock_guard<std::recursive_mutex> lifecycle(Lifecycle());
+    {
+        MixerGuard guard;
+        MixerLog("SOMX_InitAudio ()\n");
+        mixer.outputRate = Clamped("output rate", rate, static_cast<int32_t>(plat::DSBFREQUENCY_MIN),
+                                   static_cast<int32_t>(plat::DSBFREQUENCY_MAX), " Hz");
+        mixer.channelCount = Clamped("channel count", channelCount, kMinChannelCount, kMixerChannels, "");
+        mixer.noFeedingThread = noFeedingThread;
+        mixer.masterVolume = 1.0f;
+        mixer.outputChannels = 2;
+        mixer.outputBits = 16;
+        mixer.playingCount = 0;
+        mixer.active = false;
+        mixer.ringBytes = 4 * mixer.outputRate;
+    }
 
     SOMX_ShutdownAudio();
     mixer.stopRequested = false;
@@ -174,7 +201,11 @@ bool SOMX_InitAudio(int32_t rate, int32_t channelCount, int32_t noFeedingThread)
 
     // The keep-alive buffer before the thread: a start that fails leaves
     // no thread running behind a host that then never shuts the mixer down.
-    if (!StartKeepAlive()) return false;
+    {
+        // Channels started by another thread meanwhile stop and start it.
+        MixerGuard guard;
+        if (!StartKeepAlive()) return false;
+    }
 
     if (!mixer.noFeedingThread) {
         // Set before the start, so that a shutdown right after it waits.
@@ -192,13 +223,19 @@ bool SOMX_InitAudio(int32_t rate, int32_t channelCount, int32_t noFeedingThread)
             MixerLog("SOMX could not start the feeding thread\n");
         }
     }
+    MixerGuard guard;
     mixer.active = true;
     return true;
 }
 
 void SOMX_ShutdownAudio() {
     MixerState& mixer = Mixer();
-    mixer.active = false;
+    if (RefusedOnFeedingThread("SOMX_ShutdownAudio")) return;
+    const std::lock_guard<std::recursive_mutex> lifecycle(Lifecycle());
+    {
+        MixerGuard guard;
+        mixer.active = false;
+    }
     MixerLog("SOMX_ShutdownAudio ()\n");
     mixer.stopRequested = true;
     while (mixer.threadRunning) plat::SleepMs(10);
@@ -207,19 +244,20 @@ void SOMX_ShutdownAudio() {
     plat::JoinThread(mixer.thread);
     mixer.thread = nullptr;
 
-    FreeAllSamples();
-
     {
+        // Before the samples go: a channel started by another thread may be
+        // reading one.
         MixerGuard guard;
         if (mixer.keepAlive) plat::ReleaseSoundBuffer(mixer.keepAlive);
         mixer.keepAlive = nullptr;
-        // Channels name samples just freed; none plays any more.
         for (Channel& channel : mixer.channels) {
             if (channel.buffer) plat::ReleaseSoundBuffer(channel.buffer);
             ClearChannel(channel);
         }
         mixer.playingCount = 0;
     }
+
+    FreeAllSamples();
 
     if (mixer.device) plat::ReleaseSoundDevice(mixer.device);
     mixer.device = nullptr;
@@ -229,6 +267,7 @@ void SOMX_ShutdownAudio() {
 
 void FeedingThread() {
     MixerState& mixer = Mixer();
+    onFeedingThread = true;
     mixer.threadRunning = true;
     MixerLog("SOMX spawned feeding thread\n");
     mixer.threadGreeted = true;

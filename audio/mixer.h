@@ -3,7 +3,9 @@
 // slot) and the feeding thread (SOMX_Update and what it calls). Fields that
 // both threads touch without the lock are atomics; the rest of a channel is
 // written under the lock or while the feeding thread leaves it alone
-// (started clear). Only audio/ includes this header.
+// (started clear). The mixer's log lines never reach the game's sink while
+// the mixer is in the middle of a change (LogHold). Only audio/ and the
+// mixer's own white-box tests (tests/audio/) include this header.
 #pragma once
 
 #include <atomic>
@@ -24,7 +26,6 @@ constexpr int32_t kMixerChannels = 64;       // channel records; the first N are
 constexpr int32_t kStereoChannels = 4;       // the last four of the N
 constexpr int32_t kMinChannelCount = 4;
 constexpr int32_t kSampleRecords = 512;
-constexpr int32_t kFeedingPeriodMs = 52;
 constexpr int32_t kStreamFileBytes = 1440000;  // larger Ogg files stream under flags 0
 constexpr int32_t kMaxInstances = 8;
 
@@ -70,7 +71,7 @@ struct MixerState {
     int32_t outputChannels = 2;
     int32_t outputBits = 16;
     int32_t ringBytes = 0;               // 4 x output rate
-    int32_t channelCount = 0;            // N, within 4..64
+    std::atomic<int32_t> channelCount{0};  // N, within 4..64; read by updates without the lock
     int32_t noFeedingThread = 0;
     int32_t playingCount = 0;            // under the lock
     bool active = false;
@@ -87,6 +88,7 @@ struct MixerState {
     uint32_t lastUpdateMs = 0;           // SOMX_Update's clock reading
     bool lastUpdateTaken = false;
 
+    // Read and replaced under the log's own lock (mixer_log.cpp).
     std::atomic<SOMX_LogSink> logSink{&PrintLogLine};  // null drops the lines
     int32_t idCounter = 1;
     int32_t lastSwitchedChannel = 0;     // for SOMX_DynSwitchSample's log only
@@ -94,22 +96,46 @@ struct MixerState {
     // Guards the channels and every call on a sound buffer; recursive. It
     // lives as long as the process, so no thread can reach a deleted lock.
     plat::RecursiveLock lock;
+    // Guards the sample table: one load (or the release of them all) at a
+    // time, from any thread. Apart from the channels' lock, so that a long
+    // decode never holds up a refill.
+    plat::RecursiveLock tableLock;
 };
 
 MixerState& Mixer();
 
-// Holds the mixer's lock for a scope.
-class MixerGuard {
+// While a thread holds one, the lines it logs wait in its own queue; when
+// its outermost hold ends they go to the sink, in order. So the sink is
+// never called in the middle of the mixer's work, and may call any slot.
+class LogHold {
 public:
-    MixerGuard() { Mixer().lock.Lock(); }
-    ~MixerGuard() { Mixer().lock.Unlock(); }
-    MixerGuard(const MixerGuard&) = delete;
-    MixerGuard& operator=(const MixerGuard&) = delete;
+    LogHold();
+    ~LogHold();
+    LogHold(const LogHold&) = delete;
+    LogHold& operator=(const LogHold&) = delete;
 };
+
+// Holds one of the mixer's locks for a scope; lines logged meanwhile are
+// delivered after it is released.
+template <plat::RecursiveLock MixerState::*kLock>
+class HeldLock {
+public:
+    HeldLock() { (Mixer().*kLock).Lock(); }
+    ~HeldLock() { (Mixer().*kLock).Unlock(); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    LogHold hold_;  // made before the lock is taken, ended after it is released
+};
+
+using MixerGuard = HeldLock<&MixerState::lock>;
+using SampleTableGuard = HeldLock<&MixerState::tableLock>;
 
 // ---- shared by both halves ----
 
-// printf-style; one line of at most 1023 characters to the sink. Any thread.
+// printf-style; one line of at most 1023 characters to the sink (at once,
+// or when the thread's LogHold ends). Any thread.
 void MixerLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The table's slots back to the mixer's own functions.
 void RestoreAudioInterface();
@@ -125,6 +151,7 @@ const char* DsErrorText(plat::SoundResult code);
 void FreeAllSamples();
 // The feeding thread's body: SOMX_Update every 52 ms until a stop is requested.
 void FeedingThread();
+bool OnFeedingThread();
 
 // ---- channels and refill (their own files) ----
 

@@ -64,8 +64,9 @@ int32_t ReadPcm(int32_t bytes, Channel* channel, uint8_t* destination);
 int32_t ReadStream(int32_t bytes, Channel* channel, uint8_t* destination);
 
 // ---- segment lists ----
+class JoinLog;  // what one fill logs of its joins
 Sample* CurrentSegment(Channel* channel);
-Sample* NextSegment(Channel* channel);
+Sample* NextSegment(Channel* channel, JoinLog& log);
 int32_t ReadSegments(int32_t bytes, Channel* channel, uint8_t* destination);
 // Bytes of one pass of the list: its PCM and stream segments laid end to end.
 int64_t ListByteLength(const Sample* list);

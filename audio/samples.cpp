@@ -1,8 +1,10 @@
 // audio/samples.cpp - the sample table: lookup by name, the loader that
 // claims a record and runs a reader, the spare record of a full table, and
-// the release of every sample at shutdown. Caller's thread, no lock: the
-// feeding thread only reads records that channels play, and a named record
-// is never changed here. The spare is the exception, cleared under the lock.
+// the release of every sample at shutdown. Any thread, one load at a time
+// under the table's lock (the feeding thread only reads records that
+// channels play, and never takes it); a record is returned only once its
+// load is complete, and a named record is never changed here. The spare is
+// the exception, cleared under the channels' lock.
 #include <cstdlib>
 #include <cstring>
 
@@ -82,6 +84,7 @@ bool PlayableRate(int64_t rate) {
 }
 
 Sample* SOMX_LoadSample(const char* fileName, int32_t flags) {
+    SampleTableGuard guard;
     // A nameless record would count as free and be handed out again while
     // its caller still uses it.
     if (!fileName) {
@@ -127,13 +130,17 @@ Sample* SOMX_LoadSample(const char* fileName, int32_t flags) {
 
 void FreeAllSamples() {
     bool released = false;
-    for (Sample& sample : Mixer().samples) {
-        if (!sample.name) continue;
-        std::free(sample.name);
-        FreeSampleData(sample);
-        sample.name = nullptr;
-        released = true;
+    {
+        SampleTableGuard guard;
+        for (Sample& sample : Mixer().samples) {
+            if (!sample.name) continue;
+            std::free(sample.name);
+            FreeSampleData(sample);
+            sample.name = nullptr;
+            released = true;
+        }
     }
+    // Outside the table's lock: the hook may load again.
     if (!released) return;
     if (SamplesReleasedHook hook = releasedHook.load()) hook();
 }

@@ -14,6 +14,14 @@ namespace zyn {
 namespace {
 
 constexpr int32_t kMaxSegments = SAMPLE_MAX_SEGMENTS;
+// Joins one fill logs line by line; a list of segments shorter than an
+// eighth of a half (a frame, say) joins thousands of times in one fill.
+constexpr int32_t kJoinLinesPerFill = 8;
+// Opening a stream's decoder costs a fair part of a whole stream fill's
+// decoding; a list of very short streams would open thousands in one fill
+// and hold the lock for seconds. Past this many, the rest of the fill is
+// silence and the next fill goes on.
+constexpr int32_t kStreamOpensPerFill = 8;
 
 int32_t SegmentCount(const Sample* list) {
     if (list->segmentCount < 0) return 0;
@@ -23,16 +31,62 @@ int32_t SegmentCount(const Sample* list) {
 bool Matches(const Sample* segment, const Sample* list) { return segment->channels == list->channels; }
 
 // The stream of a segment that has become current; a segment of the wrong
-// channel count is never read.
-void OpenIfStream(Channel* channel, const Sample* list) {
-    if (channel->sample->kind == SAMPLE_STREAM && Matches(channel->sample, list)) OpenStream(channel);
+// channel count is never read. Whether a decoder was opened.
+bool OpenIfStream(Channel* channel, const Sample* list) {
+    if (channel->sample->kind != SAMPLE_STREAM || !Matches(channel->sample, list)) return false;
+    OpenStream(channel);
+    return true;
+}
+
+}  // namespace
+
+// What one fill says of its joins: the first few line by line, the rest
+// counted and said in one line each at the end of the fill, so that no
+// list makes a fill log more than a few lines.
+class JoinLog {
+public:
+    explicit JoinLog(const Sample* list) : list_(list) {}
+    ~JoinLog() {
+        if (joins_ > kJoinLinesPerFill)
+            MixerLog("SOMX %d more segment joins in one fill of '%s', the last to '%s'\n", joins_ - kJoinLinesPerFill,
+                     SampleName(list_), SampleName(lastJoined_));
+        if (nullEntries_ > kJoinLinesPerFill)
+            MixerLog("SOMX %d more empty entries met in one fill of '%s'\n", nullEntries_ - kJoinLinesPerFill,
+                     SampleName(list_));
+    }
+    JoinLog(const JoinLog&) = delete;
+    JoinLog& operator=(const JoinLog&) = delete;
+
+    void Joined(const Sample* segment) {
+        if (++joins_ <= kJoinLinesPerFill)
+            MixerLog("Next segment: '%s'\n", SampleName(segment));
+        else
+            lastJoined_ = segment;
+    }
+    void NullEntry() {
+        if (++nullEntries_ <= kJoinLinesPerFill) MixerLog("SOMX tried to replace current dynamic sample with NULL!\n");
+    }
+
+private:
+    const Sample* list_;
+    const Sample* lastJoined_ = nullptr;
+    int32_t joins_ = 0;
+    int32_t nullEntries_ = 0;
+};
+
+namespace {
+
+// Bytes of a PCM segment still to be read.
+int32_t PcmLeft(const Sample& segment, const Channel& channel) {
+    if (!segment.data || channel.readPos < 0 || channel.readPos >= segment.length) return 0;
+    return segment.length - channel.readPos;
 }
 
 // Moves the channel from the segment just ended to the next one.
-Sample* Advance(Channel* channel, Sample* list) {
+Sample* Advance(Channel* channel, Sample* list, JoinLog& log) {
     channel->readPos = 0;
     channel->sample = list;
-    Sample* next = NextSegment(channel);
+    Sample* next = NextSegment(channel, log);
     channel->sample = next;
     return next;
 }
@@ -59,7 +113,7 @@ Sample* CurrentSegment(Channel* channel) {
     return channel->currentSegment;
 }
 
-Sample* NextSegment(Channel* channel) {
+Sample* NextSegment(Channel* channel, JoinLog& log) {
     const Sample* list = channel->sample;
     const int32_t count = SegmentCount(list);
     channel->segmentIndex = count == 0 ? 0 : (channel->segmentIndex + 1) % count;
@@ -67,7 +121,7 @@ Sample* NextSegment(Channel* channel) {
         channel->currentSegment = next;
         return next;
     }
-    MixerLog("SOMX tried to replace current dynamic sample with NULL!\n");
+    log.NullEntry();
     return channel->currentSegment;
 }
 
@@ -100,6 +154,8 @@ int32_t ReadSegments(int32_t bytes, Channel* channel, uint8_t* destination) {
 
     int32_t produced = 0;
     bool firstRead = true;
+    int32_t streamOpens = 0;
+    JoinLog log(list);
     // The segment being read has ended and the list was switched off.
     bool ended = false;
     while (produced < bytes) {
@@ -115,25 +171,32 @@ int32_t ReadSegments(int32_t bytes, Channel* channel, uint8_t* destination) {
             ended = channel->lastSegment;
             if (ended) break;
             CloseStream(channel);
-            segment = Advance(channel, list);
+            segment = Advance(channel, list, log);
             OpenIfStream(channel, list);
             break;
         }
         if (segment->kind == SAMPLE_PCM) {
-            got = ReadPcm(wanted, channel, at);
+            // Only what is left of the segment: the reader would write zeros
+            // over the rest of the half, which the next segment then
+            // overwrites (on a list of very short segments, the half over
+            // and over at every join).
+            const int32_t left = PcmLeft(*segment, *channel);
+            got = ReadPcm(left > 0 && left < wanted ? left : wanted, channel, at);
             ended = got < wanted && channel->lastSegment;
-            if (got < wanted && !ended) {
-                segment = Advance(channel, list);
-                MixerLog("Next segment: '%s'\n", SampleName(segment));
-                OpenIfStream(channel, list);
+            if (ended) {
+                std::memset(at + got, 0, static_cast<size_t>(wanted - got));
+            } else if (got < wanted) {
+                segment = Advance(channel, list, log);
+                log.Joined(segment);
+                streamOpens += OpenIfStream(channel, list);
             }
         } else if (segment->kind == SAMPLE_STREAM) {
             got = ReadStream(wanted, channel, at);
             ended = got < wanted && channel->lastSegment;
             if (got < wanted && !ended) {
                 CloseStream(channel);
-                segment = Advance(channel, list);
-                OpenIfStream(channel, list);
+                segment = Advance(channel, list, log);
+                streamOpens += OpenIfStream(channel, list);
             }
         } else {
             MixerLog("Strange format!\n");
@@ -151,6 +214,12 @@ int32_t ReadSegments(int32_t bytes, Channel* channel, uint8_t* destination) {
             break;
         }
         firstRead = false;
+        if (streamOpens >= kStreamOpensPerFill && produced < bytes) {
+            MixerLog("SOMX list '%s' opened %d streams in one fill: the rest of it is silence\n", SampleName(list),
+                     streamOpens);
+            std::memset(destination + produced, 0, static_cast<size_t>(bytes - produced));
+            break;
+        }
     }
     channel->sample = list;
     if (ended) {

@@ -1,5 +1,5 @@
-// audio/table.cpp - the mixer's table of services, channel lookup and ids,
-// and SOMX_GetSample. The table is filled on first ask and lives for the
+// audio/table.cpp - the mixer's one state, its table of services, channel
+// lookup and ids, and SOMX_GetSample. The table is filled on first ask and lives for the
 // process; it is filled again before a game program's library goes, since
 // the game may have written its own functions into it.
 #include "audio/mixer.h"
@@ -8,6 +8,9 @@ namespace zyn {
 
 namespace {
 
+// Reached through Mixer(); named apart so that a function's own "mixer"
+// shadows nothing (clang warns of that).
+MixerState theMixer;
 AudioInterface table;
 
 void FillTable() {
@@ -38,6 +41,8 @@ void FillTable() {
 }
 
 }  // namespace
+
+MixerState& Mixer() { return theMixer; }
 
 const AudioInterface* GetAudioInterface() {
     if (table.version != AUDIO_INTERFACE_VERSION) FillTable();

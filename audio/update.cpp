@@ -12,11 +12,15 @@ namespace zyn {
 
 namespace {
 
+thread_local bool updating = false;  // this thread is inside SOMX_Update
+
 // Seconds since the previous pass. The first pass takes its time base and
 // its current time from one reading, so it finds 0.
 float ElapsedSeconds() {
     MixerState& mixer = Mixer();
-    const uint32_t now = plat::TickMs();
+    // Read as a bookkeeper: a pass on the main thread (no feeding thread)
+    // must not move a virtual clock on, as the thread's own reads do not.
+    const uint32_t now = plat::PeekTickMs();
     if (!mixer.lastUpdateTaken) {
         mixer.lastUpdateMs = now;
         mixer.lastUpdateTaken = true;
@@ -57,17 +61,27 @@ void UpdateChannel(Channel* channel, float dt) {
 }  // namespace
 
 void SOMX_Update() {
-    MixerState& mixer = Mixer();
-    bool idle = false;
-    while (!mixer.updateBusy.compare_exchange_strong(idle, true, std::memory_order_acquire)) {
-        idle = false;
-        plat::SleepMs(5);
+    // The pass's lines reach the sink at its end, still inside this call:
+    // an update the sink asks for then would wait for itself.
+    if (updating) return;
+    updating = true;
+    {
+        // Delivered once the mark is cleared, so that a sink on this
+        // thread never holds up another thread's update either.
+        LogHold hold;
+        MixerState& mixer = Mixer();
+        bool idle = false;
+        while (!mixer.updateBusy.compare_exchange_strong(idle, true, std::memory_order_acquire)) {
+            idle = false;
+            plat::SleepMs(5);
+        }
+        const float dt = ElapsedSeconds();
+        if (dt != 0.0f) {
+            for (int32_t i = 0; i < mixer.channelCount; ++i) UpdateChannel(&mixer.channels[i], dt);
+        }
+        mixer.updateBusy.store(false, std::memory_order_release);
     }
-    const float dt = ElapsedSeconds();
-    if (dt != 0.0f) {
-        for (int32_t i = 0; i < mixer.channelCount; ++i) UpdateChannel(&mixer.channels[i], dt);
-    }
-    mixer.updateBusy.store(false, std::memory_order_release);
+    updating = false;
 }
 
 void SOMX_SetActive(bool active) {

@@ -5,13 +5,10 @@
 // row), and 10 000 draws of a 32 x 32 per-pixel-alpha sprite.
 // Without arguments it runs 15 interleaved repetitions and prints medians;
 // any Google Benchmark flags replace those.
-#include <immintrin.h>
-
 #include <cstring>
 #include <functional>
 #include <string>
 
-#include "render/blitters.h"
 #include "render/kernels.h"
 #include "render/render.h"
 #include "render_bench_data.h"
@@ -20,8 +17,6 @@
 namespace zyn::bench {
 
 namespace {
-
-constexpr uint32_t kFillColour = 0xFF336699u;
 
 // What one iteration draws: the top-left w x h of a frame's images. A whole
 // frame is one run of pixels; a smaller area is drawn row by row, as most
@@ -59,48 +54,12 @@ void Register(const std::string& name, std::function<void(benchmark::State&)> fn
 
 // ---- ours -----------------------------------------------------------------
 
-struct OurOp {
-    const char* name;
-    int32_t mode, variant;
-    float alpha;
-    enum Source { alphaSource, opaque, mask, fill, alphaTest } source;
-};
-
-const OurOp kOurOps[] = {
-    {"copy", 1, 0, 1.0f, OurOp::opaque},
-    {"fill", 1, 0, 1.0f, OurOp::fill},
-    {"blend_alpha", 2, 4, 1.0f, OurOp::alphaSource},     // per-pixel weights
-    {"blend_opaque", 2, 4, 0.5f, OurOp::opaque},   // constant weight 127
-    {"blended_fill", 2, 4, 0.5f, OurOp::fill},
-    {"add", 1, 1, 1.0f, OurOp::alphaSource},
-    {"scaled_add", 2, 1, 0.75f, OurOp::alphaSource},      // per-pixel weights
-    {"alpha_test", 2, 4, 0.5f, OurOp::alphaTest},  // the cell without MMX
-    {"mask_blend", 2, 4, 1.0f, OurOp::mask},
-};
-
-void StartOurs(Frame& f, const OurOp& op, VectorPath path) {
-    f.ResetTarget();
-    UseVectorPath(path);
-    SetFrameBuffer(&f.target);
-    SetBlendMode(op.mode, op.variant);
-    SetAlpha(op.alpha);
-    SetColor(0x33 / 255.0f + 0.001f, 0x66 / 255.0f + 0.001f, 0x99 / 255.0f + 0.001f, 1.0f);
-}
-
 void OurArea(benchmark::State& st, const Area& a, const OurOp& op, VectorPath path) {
     Frame& f = *a.f;
-    StartOurs(f, op, path);
-    Surface* src = op.source == OurOp::alphaSource || op.source == OurOp::alphaTest ? &f.alpha
-                   : op.source == OurOp::mask                                ? &f.mask
-                                                                             : &f.opaque;
-    const Rect area{0, 0, a.w, a.h};
+    f.ResetTarget();
+    StartOurs(f.target, op, path);
     for (auto _ : st) {
-        if (op.source == OurOp::fill)
-            FillRect(0, 0, a.w, a.h);
-        else if (op.source == OurOp::alphaTest)
-            BlitAlphaTest(*src, area, f.target, area);
-        else
-            DrawBitmapRegion(src, 0, 0, 0, 0, a.w, a.h);
+        DrawOurs(f, op, a.w, a.h);
         benchmark::ClobberMemory();
     }
     CountPixels(st, a.Pixels());
@@ -108,48 +67,13 @@ void OurArea(benchmark::State& st, const Area& a, const OurOp& op, VectorPath pa
 
 void OurSprites(benchmark::State& st, VectorPath path) {
     SpriteScene& s = GetSpriteScene();
-    StartOurs(*s.frame, kOurOps[2], path);
+    s.frame->ResetTarget();
+    StartOurs(s.frame->target, kSpriteOp, path);
     for (auto _ : st) {
-        for (const SDL_Rect& p : s.places) DrawBitmap(&s.sprite, p.x, p.y);
+        DrawSprites(s);
         benchmark::ClobberMemory();
     }
     CountPixels(st, int64_t{SpriteScene::kDraws} * SpriteScene::kSide * SpriteScene::kSide);
-}
-
-// ---- the memory limit -------------------------------------------------------
-
-__attribute__((target("avx2"))) void StoreLoopAvx2(uint32_t* p, size_t n, uint32_t v) {
-    const __m256i x = _mm256_set1_epi32(int(v));
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), x);
-    for (; i < n; ++i) p[i] = v;
-}
-void StoreLoopSse2(uint32_t* p, size_t n, uint32_t v) {
-    const __m128i x = _mm_set1_epi32(int(v));
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), x);
-    for (; i < n; ++i) p[i] = v;
-}
-
-// Reads source and target and writes the target, with no arithmetic: the
-// memory limit of everything that combines two images (memcpy reads one).
-__attribute__((target("avx2"))) void ReadTwoWriteOneAvx2(uint32_t* d, const uint32_t* s, size_t n) {
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_or_si256(a, b));
-    }
-    for (; i < n; ++i) d[i] |= s[i];
-}
-void ReadTwoWriteOneSse2(uint32_t* d, const uint32_t* s, size_t n) {
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(a, b));
-    }
-    for (; i < n; ++i) d[i] |= s[i];
 }
 
 // ---- the libraries ----------------------------------------------------------
@@ -171,12 +95,10 @@ const std::pair<const char*, LibFn> kLibraries[] = {
          a.EachRun([&](size_t at, size_t n) { std::memcpy(&a.f->targetPixels[at], &a.f->opaquePixels[at], n * 4); });
      }},
     {"store_loop", [](const Area& a) {
-         const auto loop = __builtin_cpu_supports("avx2") ? StoreLoopAvx2 : StoreLoopSse2;
-         a.EachRun([&](size_t at, size_t n) { loop(&a.f->targetPixels[at], n, kFillColour); });
+         a.EachRun([&](size_t at, size_t n) { StoreLoop(&a.f->targetPixels[at], n, kFillColour); });
      }},
     {"read2_write1_loop", [](const Area& a) {
-         const auto loop = __builtin_cpu_supports("avx2") ? ReadTwoWriteOneAvx2 : ReadTwoWriteOneSse2;
-         a.EachRun([&](size_t at, size_t n) { loop(&a.f->targetPixels[at], &a.f->alphaPixels[at], n); });
+         a.EachRun([&](size_t at, size_t n) { ReadTwoWriteOne(&a.f->targetPixels[at], &a.f->alphaPixels[at], n); });
      }},
     {"pixman_src", [](const Area& a) { Composite(PIXMAN_OP_SRC, a.f->pmAlpha, nullptr, a); }},
     {"pixman_add", [](const Area& a) { Composite(PIXMAN_OP_ADD, a.f->pmAlpha, nullptr, a); }},
@@ -212,12 +134,12 @@ void LibrarySprites(benchmark::State& st, bool sdl) {
     Frame& f = *s.frame;
     f.ResetTarget();
     for (auto _ : st) {
-        for (const SDL_Rect& p : s.places) {
+        for (const auto& [x, y] : s.places) {
             if (sdl) {
-                SDL_Rect place = p;
+                SDL_Rect place{x, y, SpriteScene::kSide, SpriteScene::kSide};
                 SDL_BlitSurface(s.sdlSprite, nullptr, f.sdlTarget, &place);
             } else {
-                pixman_image_composite32(PIXMAN_OP_OVER, s.pmSprite, nullptr, f.pmTarget, 0, 0, 0, 0, p.x, p.y,
+                pixman_image_composite32(PIXMAN_OP_OVER, s.pmSprite, nullptr, f.pmTarget, 0, 0, 0, 0, x, y,
                                          SpriteScene::kSide, SpriteScene::kSide);
             }
         }
@@ -228,7 +150,7 @@ void LibrarySprites(benchmark::State& st, bool sdl) {
 
 std::vector<VectorPath> OurPaths() {
     std::vector<VectorPath> paths;
-    for (VectorPath p : {VectorPath::avx2, VectorPath::sse2, VectorPath::scalar})
+    for (VectorPath p : {VectorPath::avx512, VectorPath::avx2, VectorPath::sse2, VectorPath::scalar})
         if (VectorPathAvailable(p)) paths.push_back(p);
     return paths;
 }
@@ -258,7 +180,7 @@ const std::vector<TableRow> kRows = {
     {"fill", "plain fill", {}, 0.9, "store_loop", {"pixman_fill", "sdl_fillrect"}},
     {"blend_alpha", "weighted blend, per-pixel alpha", {"pixman_over", "sdl_blend"}, 2.0, "memcpy", {kTwoStreams}},
     {"blend_opaque", "weighted blend, opaque at a=0.5", {"pixman_over_mask50", "sdl_blend_mod128"}, 2.0, "memcpy", {kTwoStreams}},
-    {"blended_fill", "blended fill a=0.5", {"pixman_over_solid_fill"}, 2.0, "memcpy", {}},
+    {"blended_fill", "blended fill a=0.5", {"pixman_over_solid_fill"}, 2.0, "memcpy", {kTwoStreams}},
     {"add", "add (1,1)", {"pixman_add", "sdl_add", "pixman_over"}, 1.0, "memcpy", {kTwoStreams}},
     {"scaled_add", "scaled add, per-pixel alpha a=0.75", {"pixman_add", "sdl_add", "pixman_over"}, 1.0, "memcpy", {kTwoStreams}},
     {"alpha_test", "alpha test (no-MMX cell)", {"pixman_add", "sdl_add", "pixman_over"}, 1.0, "memcpy", {kTwoStreams}},

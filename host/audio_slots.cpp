@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "cache/cache.h"
 #include "host/host.h"
+#include "platform/os.h"
 
 namespace zyn {
 
@@ -15,6 +16,14 @@ namespace {
 // Set from audio start-up on, whether or not the device opened.
 const AudioInterface* Table() { return static_cast<const AudioInterface*>(GetHostCore().audioInterface); }
 bool AudioEnabled() { return GetHostCore().audioEnabled && Table(); }
+
+// Where no feeding thread can run, the main loop runs the mixer's pass on
+// the thread's schedule instead: one due every kFeedingPeriodMs.
+struct MainLoopFeed {
+    bool on = false;
+    uint32_t dueMs = 0;
+};
+MainLoopFeed feed;
 
 }  // namespace
 
@@ -67,10 +76,12 @@ bool StartAudio() {
     core.audioInterface = const_cast<AudioInterface*>(table);
     SetSamplesReleasedHook(&ForgetSoundSamples);
     const HostInterface& host = core.table;
-    if (!table->SOMX_InitAudio(host.audioRate, host.audioChannels, 0)) {
+    const bool ownThread = plat::ThreadsAvailable();
+    if (!table->SOMX_InitAudio(host.audioRate, host.audioChannels, ownThread ? 0 : 1)) {
         Log("-Sound Init Error: audio not enabled.\n");
         return false;
     }
+    feed = MainLoopFeed{!ownThread, plat::PeekTickMs()};
     table->SOMX_SetLogCallback(&MixerLogSink);
     Log("-Initialized %dHz DirectSound 16-bit stereo output with %d channels.\n", host.audioRate,
         host.audioChannels);
@@ -85,12 +96,25 @@ void MixerActivePass() {
     if (const AudioInterface* t = Table()) t->SOMX_SetActive(true);
 }
 
+void FeedMixer() {
+    if (!feed.on || !AudioEnabled()) return;
+    // Read as a bookkeeper: the pass does not move a virtual clock on.
+    const uint32_t now = plat::PeekTickMs();
+    const int32_t late = static_cast<int32_t>(now - feed.dueMs);
+    if (late < 0) return;
+    Table()->SOMX_Update();
+    // Far behind (a page in the background gets a pass a second): the
+    // schedule starts again from now rather than running passes back to back.
+    feed.dueMs = late >= kFeedingPeriodMs ? now + kFeedingPeriodMs : feed.dueMs + kFeedingPeriodMs;
+}
+
 void ForgetProgramSounds() {
     // The sink the host has in force: its own once audio is up, else the mixer's.
     ForgetProgramMemory(GetHostCore().audioEnabled ? &MixerLogSink : DefaultMixerLogSink());
 }
 
 void ShutdownAudio() {
+    feed.on = false;
     if (AudioEnabled()) Table()->SOMX_ShutdownAudio();
 }
 

@@ -109,6 +109,7 @@ int RunMainLoop() {
             // Also while the window is inactive (the developer is in the
             // editor): the next frame is then already the rebuilt program's.
             if (!core.quitFlag) ReloadProgramIfChanged();
+            FeedMixer();
             // Idle passes count too, so a scripted run goes on (and ends)
             // while the window is minimised or inactive.
             plat::FrameDone();

@@ -70,6 +70,10 @@ FileStamp StampFile(const std::string& path);
 using ThreadFn = void (*)(void* arg);
 struct Thread;
 Thread* StartThread(ThreadFn fn, void* arg);  // null when no thread could start
+// False where no worker thread can run (a page built without threads):
+// StartThread always gives null there, and callers do a worker's job on
+// the main thread.
+bool ThreadsAvailable();
 void JoinThread(Thread* thread);  // waits and frees; null is ignored
 
 // A worker that paces itself with SleepMs. Without a virtual clock it is a
@@ -132,6 +136,7 @@ struct CpuFeatures {
     bool sse2 = false;
     bool ssse3 = false;
     bool avx2 = false;        // only when the OS saves the wide registers
+    bool avx512 = false;      // AVX-512 F and BW, when the OS saves the 512-bit registers and masks
 };
 const CpuFeatures& GetCpuFeatures();
 

@@ -106,6 +106,7 @@ SoundResult LockSoundBuffer(SoundBuffer* buffer, uint32_t offset, uint32_t bytes
 SoundResult UnlockSoundBuffer(SoundBuffer* buffer, void* first, uint32_t firstBytes, void* second,
                               uint32_t secondBytes);
 SoundResult PlaySoundBuffer(SoundBuffer* buffer, uint32_t reserved, uint32_t priority, uint32_t flags);
+// Once this returns the device no longer reads the ring until the next Play.
 SoundResult StopSoundBuffer(SoundBuffer* buffer);
 SoundResult GetSoundBufferStatus(SoundBuffer* buffer, uint32_t* status);
 // Byte offsets in the ring: the device reads at the play cursor; the write

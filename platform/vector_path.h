@@ -8,7 +8,7 @@
 
 namespace zyn::plat {
 
-enum class CpuFeature { none, sse2, ssse3, avx2 };
+enum class CpuFeature { none, sse2, ssse3, avx2, avx512 };
 
 // True for none; else whether the processor (and the OS, for avx2) offers it.
 bool CpuHas(CpuFeature feature);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 // For the lambdas handed to these loops: GCC left them out of line, and a
@@ -13,13 +14,19 @@
 
 namespace zyn {
 
+// Pixel counts and positions in a run: pointer-sized, so that on i686 they
+// stay single registers (64-bit ones became add/adc pairs on the stack and
+// made the SSE2 loops slower than scalar code). A run holds at most
+// 16384 x 16384 pixels.
+using Count = ptrdiff_t;
+
 // The processor's own prefetcher stops at page ends and loses its stream at
 // every row end, and kernels with much arithmetic per load keep too few
 // misses in flight by themselves. Runs of 256 pixels or more fetch a quarter
 // of the run ahead, at most 1024 pixels (4 KiB); shorter ones (sprites) do
 // not fetch (0).
-[[gnu::always_inline]] static inline int64_t FetchAhead(int64_t n) {
-    return n < 256 ? 0 : std::min<int64_t>(1024, n / 4);
+[[gnu::always_inline]] static inline Count FetchAhead(Count n) {
+    return n < 256 ? 0 : std::min<Count>(1024, n / 4);
 }
 
 // __builtin_prefetch: GCC 12 dropped _mm_prefetch from the inlined loops.
@@ -32,24 +39,30 @@ struct NextRow {
     const uint32_t* s = nullptr;
 };
 
-// step(i) for i = from, from + 16, ... while i + 16 <= n (one cache line of
-// each image per step), fetching ahead; returns the first pixel not stepped.
-template <class Step>
-[[gnu::always_inline]] static inline int64_t FetchingSteps(const uint32_t* d, const uint32_t* s, int64_t from, int64_t n,
-                                                           NextRow next, const Step& step) {
-    const int64_t ahead = FetchAhead(n);
-    int64_t i = from;
+// step(i) for i = from, from + kStep, ... while i + kStep <= n (kStep / 16
+// cache lines of each image per step), fetching ahead; returns the first
+// pixel not stepped.
+template <Count kStep = 16, class Step>
+[[gnu::always_inline]] static inline Count FetchingSteps(const uint32_t* d, const uint32_t* s, Count from, Count n,
+                                                         NextRow next, const Step& step) {
+    static_assert(kStep % 16 == 0);
+    const Count ahead = FetchAhead(n);
+    Count i = from;
     if (ahead == 0) return i;
-    for (; i + ahead + 16 <= n; i += 16) {
-        Prefetch(s + i + ahead);
-        Prefetch(d + i + ahead);
+    for (; i + ahead + kStep <= n; i += kStep) {
+        for (Count line = 0; line < kStep; line += 16) {
+            Prefetch(s + i + ahead + line);
+            Prefetch(d + i + ahead + line);
+        }
         step(i);
     }
     if (next.d == nullptr) return i;
-    for (; i + 16 <= n; i += 16) {
-        const int64_t at = std::max<int64_t>(0, i + ahead - n);
-        Prefetch(next.s + at);
-        Prefetch(next.d + at);
+    for (; i + kStep <= n; i += kStep) {
+        for (Count line = 0; line < kStep; line += 16) {
+            const Count at = std::max<Count>(0, i + line + ahead - n);
+            Prefetch(next.s + at);
+            Prefetch(next.d + at);
+        }
         step(i);
     }
     return i;
@@ -60,9 +73,18 @@ template <class Step>
 template <class RunFn>
 [[gnu::always_inline]] static inline void EachRun(uint32_t* d, const uint32_t* s, int32_t dPitch, int32_t sPitch,
                                                   int32_t w, int32_t h, const RunFn& run) {
-    if (w == dPitch && w == sPitch) return run(d, s, int64_t{w} * h, NextRow{});
-    for (int32_t y = 0; y < h; ++y, d += dPitch, s += sPitch)
-        run(d, s, int64_t{w}, y + 1 < h ? NextRow{d + dPitch, s + sPitch} : NextRow{});
+    if (h <= 0) return;
+    if (w == dPitch && w == sPitch) return run(d, s, Count{w} * h, NextRow{});
+    // Rows counted by the destination's last one: one register fewer, which
+    // the 8 of i686 feel in a sprite's short rows.
+    uint32_t* const last = d + Count{dPitch} * (h - 1);
+    if (FetchAhead(w) == 0) {
+        // Rows too short to fetch ahead (sprites, glyphs) carry no next row.
+        for (; d != last; d += dPitch, s += sPitch) run(d, s, Count{w}, NextRow{});
+    } else {
+        for (; d != last; d += dPitch, s += sPitch) run(d, s, Count{w}, NextRow{d + dPitch, s + sPitch});
+    }
+    run(d, s, Count{w}, NextRow{});
 }
 
 }  // namespace zyn

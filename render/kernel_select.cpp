@@ -17,9 +17,11 @@ const plat::VectorPathRow<BlitKernels> kPaths[] = {
 #if ZYNOR_X86_KERNELS
     {"sse2", plat::CpuFeature::sse2, &kSse2Kernels},
     {"avx2", plat::CpuFeature::avx2, &kAvx2Kernels},
+    {"avx512", plat::CpuFeature::avx512, &kAvx512Kernels},
 #else
     {"sse2", plat::CpuFeature::sse2, nullptr},
     {"avx2", plat::CpuFeature::avx2, nullptr},
+    {"avx512", plat::CpuFeature::avx512, nullptr},
 #endif
 };
 

@@ -1,5 +1,6 @@
 // render/kernels.h - the rectangle loops behind the blitters and fills, in a
-// scalar reference and in vector versions (SSE2, AVX2) that give the same bits.
+// scalar reference and in vector versions (SSE2, AVX2, AVX-512) that give the
+// same bits.
 // One table of them is in force, chosen at InitRenderer; tests and benchmarks
 // may pick another. Stride of every surface: its width in words.
 #pragma once
@@ -32,13 +33,13 @@ struct BlitKernels {
     void (*blendFill)(uint32_t* dst, int32_t pitchWords, int32_t w, int32_t h, uint32_t color, uint32_t a255);
 };
 
-enum class VectorPath { scalar, sse2, avx2 };
+enum class VectorPath { scalar, sse2, avx2, avx512 };
 
 const char* VectorPathName(VectorPath path);
 // Compiled in and offered by this processor.
 bool VectorPathAvailable(VectorPath path);
-// The best available path, or the one ZYNOR_BLITTERS (scalar, sse2, avx2)
-// names if that one is available.
+// The best available path, or the one ZYNOR_BLITTERS (scalar, sse2, avx2,
+// avx512) names if that one is available.
 VectorPath ChooseVectorPath();
 const BlitKernels& KernelsFor(VectorPath path);  // the scalar table if unavailable
 
@@ -47,8 +48,12 @@ const BlitKernels& ActiveKernels();
 const BlitKernels& ScalarKernels();
 void UseVectorPath(VectorPath path);
 
+// The copy of every vector path: rows by memcpy (source and target apart).
+void CopyRows(const PixelRect& r);
+
 // Defined only where compiled in (see kernel_select.cpp).
 extern const BlitKernels kSse2Kernels;
 extern const BlitKernels kAvx2Kernels;
+extern const BlitKernels kAvx512Kernels;
 
 }  // namespace zyn

@@ -6,7 +6,6 @@
 #include <immintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "render/kernel_loops.h"
 #include "render/kernels.h"
@@ -19,7 +18,7 @@ using V = __m256i;
 
 inline V Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
 inline void Store(uint32_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
-inline V FirstLanes(int64_t count) {
+inline V FirstLanes(Count count) {
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(int32_t(count)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 inline V MaskedLoad(const uint32_t* p, V mask) { return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask); }
@@ -27,20 +26,20 @@ inline void MaskedStore(uint32_t* p, V mask, V v) { _mm256_maskstore_epi32(reint
 
 // Pixels before the first 32-byte boundary of the destination; only worth
 // aligning for runs long enough to amortise the extra masked step.
-inline int64_t HeadPixels(const uint32_t* dst, int64_t n) {
+inline Count HeadPixels(const uint32_t* dst, Count n) {
     if (n < 64) return 0;
-    return int64_t(((32 - (reinterpret_cast<uintptr_t>(dst) & 31)) & 31) / 4);
+    return Count(((32 - (reinterpret_cast<uintptr_t>(dst) & 31)) & 31) / 4);
 }
 
 // One run of n pixels; Op works on eight at a time (masked lanes hold 0).
 template <class Op>
-[[gnu::always_inline]] inline void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op, NextRow next) {
-    int64_t i = HeadPixels(d, n);
+[[gnu::always_inline]] inline void Run(uint32_t* d, const uint32_t* s, Count n, const Op& op, NextRow next) {
+    Count i = HeadPixels(d, n);
     if (i > 0) {
         V m = FirstLanes(i);
         MaskedStore(d, m, op(MaskedLoad(s, m), MaskedLoad(d, m)));
     }
-    i = FetchingSteps(d, s, i, n, next, [&](int64_t k) ZYN_ALWAYS_INLINE {
+    i = FetchingSteps(d, s, i, n, next, [&](Count k) ZYN_ALWAYS_INLINE {
         // Both source loads before the first store: measurably faster.
         const V s0 = Load(s + k), s1 = Load(s + k + 8), d0 = Load(d + k), d1 = Load(d + k + 8);
         Store(d + k, op(s0, d0));
@@ -57,7 +56,7 @@ template <class Op>
 template <class Op>
 void Rows(const PixelRect& r, const Op& op) {
     EachRun(r.dst, r.src, r.dstPitchWords, r.srcPitchWords, r.width, r.height,
-            [&](uint32_t* d, const uint32_t* s, int64_t n, NextRow next) ZYN_ALWAYS_INLINE { Run(d, s, n, op, next); });
+            [&](uint32_t* d, const uint32_t* s, Count n, NextRow next) ZYN_ALWAYS_INLINE { Run(d, s, n, op, next); });
 }
 
 // Fills read no source: the destination stands in for it.
@@ -65,14 +64,15 @@ template <class Op>
 void FillRows(uint32_t* d, int32_t pitchWords, int32_t w, int32_t h, const Op& op) {
     auto fillOp = [&op](V, V dst) { return op(dst); };
     EachRun(d, d, pitchWords, pitchWords, w, h,
-            [&](uint32_t* row, const uint32_t*, int64_t n, NextRow next) ZYN_ALWAYS_INLINE { Run(row, row, n, fillOp, next); });
+            [&](uint32_t* row, const uint32_t*, Count n, NextRow next) ZYN_ALWAYS_INLINE { Run(row, row, n, fillOp, next); });
 }
 
 // The channels in 16-bit lanes without shuffles: B and R from the even
 // bytes, G and A from the odd ones.
 inline V EvenBytes(V v) { return _mm256_and_si256(v, _mm256_set1_epi32(0x00FF00FF)); }
 inline V OddBytes(V v) { return _mm256_srli_epi16(v, 8); }
-inline V HighBytes(V v) { return _mm256_and_si256(v, _mm256_set1_epi32(int32_t(0xFF00FF00u))); }
+// The complement of the even bytes' mask: one constant for both (i686 has 8 vector registers).
+inline V HighBytes(V v) { return _mm256_andnot_si256(_mm256_set1_epi32(0x00FF00FF), v); }
 
 // Weights per 16-bit lane: w on B and R, w on G and 0 on A, so that the
 // alpha lane keeps the destination.
@@ -94,7 +94,7 @@ struct PixelWeights {
     }
     Weights Of(V s) const {
         V br = Br(s);
-        return {br, _mm256_and_si256(br, _mm256_set1_epi32(0xFFFF))};
+        return {br, _mm256_srli_epi32(br, 16)};  // w in both halves: the low one alone, by a shift
     }
 };
 
@@ -183,16 +183,6 @@ struct BlendFillOp {
     }
 };
 
-void CopyRows(const PixelRect& r) {
-    if (r.width == r.dstPitchWords && r.width == r.srcPitchWords) {
-        std::memcpy(r.dst, r.src, size_t(r.width) * size_t(r.height) * 4);
-        return;
-    }
-    uint32_t* d = r.dst;
-    const uint32_t* s = r.src;
-    for (int32_t y = 0; y < r.height; ++y, d += r.dstPitchWords, s += r.srcPitchWords)
-        std::memcpy(d, s, size_t(r.width) * 4);
-}
 void Add(const PixelRect& r) { Rows(r, AddOp{}); }
 void MaskCopy(const PixelRect& r) { Rows(r, MaskCopyOp{}); }
 void AlphaTest(const PixelRect& r) { Rows(r, AlphaTestOp{}); }

@@ -2,6 +2,8 @@
 // to right, rows from the top, reading each source pixel just before writing
 // its destination. That order is also what makes a source that overlaps its
 // target well defined, so overlapping blits always come here.
+#include <cstring>
+
 #include "render/kernels.h"
 #include "render/pixel_ops.h"
 
@@ -50,6 +52,17 @@ void BlendFill(uint32_t* dst, int32_t pitchWords, int32_t w, int32_t h, uint32_t
 }
 
 }  // namespace
+
+void CopyRows(const PixelRect& r) {
+    if (r.width == r.dstPitchWords && r.width == r.srcPitchWords) {
+        std::memcpy(r.dst, r.src, size_t(r.width) * size_t(r.height) * 4);
+        return;
+    }
+    uint32_t* d = r.dst;
+    const uint32_t* s = r.src;
+    for (int32_t y = 0; y < r.height; ++y, d += r.dstPitchWords, s += r.srcPitchWords)
+        std::memcpy(d, s, size_t(r.width) * 4);
+}
 
 const BlitKernels& ScalarKernels() {
     static const BlitKernels kernels{"scalar",       Copy,           Add,           MaskCopy,

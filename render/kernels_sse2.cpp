@@ -1,10 +1,11 @@
-// render/kernels_sse2.cpp - the kernels four pixels at a time with SSE2, the
-// x86-64 baseline. The few pixels before the destination's 16-byte boundary
-// and after the last full vector of a run go through the scalar formulas.
+// render/kernels_sse2.cpp - the kernels four pixels at a time with SSE2: the
+// baseline of x86-64, and on 32-bit x86 compiled with -msse2 and reached only
+// when the processor has it (everything here has internal linkage). The few
+// pixels before the destination's 16-byte boundary and after the last full
+// vector of a run go through the scalar formulas.
 #include <emmintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "render/kernel_loops.h"
 #include "render/kernels.h"
@@ -19,18 +20,18 @@ using V = __m128i;
 inline V Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
 inline void Store(uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
 
-inline int64_t HeadPixels(const uint32_t* dst, int64_t n) {
+inline Count HeadPixels(const uint32_t* dst, Count n) {
     if (n < 16) return 0;
-    return int64_t(((16 - (reinterpret_cast<uintptr_t>(dst) & 15)) & 15) / 4);
+    return Count(((16 - (reinterpret_cast<uintptr_t>(dst) & 15)) & 15) / 4);
 }
 
 // Op::operator() works on four pixels, Op::One on one.
 template <class Op>
-[[gnu::always_inline]] inline void Run(uint32_t* d, const uint32_t* s, int64_t n, const Op& op, NextRow next) {
-    int64_t i = 0;
-    for (int64_t head = HeadPixels(d, n); i < head; ++i) d[i] = op.One(s[i], d[i]);
-    i = FetchingSteps(d, s, i, n, next, [&](int64_t k) ZYN_ALWAYS_INLINE {
-        for (int64_t j = k; j < k + 16; j += 4) Store(d + j, op(Load(s + j), Load(d + j)));
+[[gnu::always_inline]] inline void Run(uint32_t* d, const uint32_t* s, Count n, const Op& op, NextRow next) {
+    Count i = 0;
+    for (Count head = HeadPixels(d, n); i < head; ++i) d[i] = op.One(s[i], d[i]);
+    i = FetchingSteps(d, s, i, n, next, [&](Count k) ZYN_ALWAYS_INLINE {
+        for (Count j = k; j < k + 16; j += 4) Store(d + j, op(Load(s + j), Load(d + j)));
     });
 #pragma GCC unroll 2
     for (; i + 4 <= n; i += 4) Store(d + i, op(Load(s + i), Load(d + i)));
@@ -40,14 +41,14 @@ template <class Op>
 template <class Op>
 void Rows(const PixelRect& r, const Op& op) {
     EachRun(r.dst, r.src, r.dstPitchWords, r.srcPitchWords, r.width, r.height,
-            [&](uint32_t* d, const uint32_t* s, int64_t n, NextRow next) ZYN_ALWAYS_INLINE { Run(d, s, n, op, next); });
+            [&](uint32_t* d, const uint32_t* s, Count n, NextRow next) ZYN_ALWAYS_INLINE { Run(d, s, n, op, next); });
 }
 
 // Fills read no source: the destination stands in for it.
 template <class Op>
 void FillRows(uint32_t* d, int32_t pitchWords, int32_t w, int32_t h, const Op& op) {
     EachRun(d, d, pitchWords, pitchWords, w, h,
-            [&](uint32_t* row, const uint32_t*, int64_t n, NextRow next) ZYN_ALWAYS_INLINE { Run(row, row, n, op, next); });
+            [&](uint32_t* row, const uint32_t*, Count n, NextRow next) ZYN_ALWAYS_INLINE { Run(row, row, n, op, next); });
 }
 
 inline V Select(V mask, V yes, V no) { return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no)); }
@@ -56,7 +57,8 @@ inline V Select(V mask, V yes, V no) { return _mm_or_si128(_mm_and_si128(mask, y
 // bytes, G and A from the odd ones.
 inline V EvenBytes(V v) { return _mm_and_si128(v, _mm_set1_epi32(0x00FF00FF)); }
 inline V OddBytes(V v) { return _mm_srli_epi16(v, 8); }
-inline V HighBytes(V v) { return _mm_and_si128(v, _mm_set1_epi32(int32_t(0xFF00FF00u))); }
+// The complement of the even bytes' mask: one constant for both (i686 has 8 vector registers).
+inline V HighBytes(V v) { return _mm_andnot_si128(_mm_set1_epi32(0x00FF00FF), v); }
 
 // Weights per 16-bit lane: w on B and R, w on G and 0 on A, so that the
 // alpha lane keeps the destination.
@@ -140,16 +142,6 @@ struct BlendFillOp {
     uint32_t One(uint32_t, uint32_t d) const { return px::Blend(colour, d, a255); }
 };
 
-void CopyRows(const PixelRect& r) {
-    if (r.width == r.dstPitchWords && r.width == r.srcPitchWords) {
-        std::memcpy(r.dst, r.src, size_t(r.width) * size_t(r.height) * 4);
-        return;
-    }
-    uint32_t* d = r.dst;
-    const uint32_t* s = r.src;
-    for (int32_t y = 0; y < r.height; ++y, d += r.dstPitchWords, s += r.srcPitchWords)
-        std::memcpy(d, s, size_t(r.width) * 4);
-}
 void Add(const PixelRect& r) { Rows(r, AddOp{}); }
 void MaskCopy(const PixelRect& r) { Rows(r, MaskCopyOp{}); }
 void AlphaTest(const PixelRect& r) { Rows(r, AlphaTestOp{}); }
@@ -160,13 +152,13 @@ void ScaledAddAlpha(const PixelRect& r, uint32_t a255) { Rows(r, ScaledAddAlphaO
 // A plain store loop; it reads nothing.
 void Fill(uint32_t* dst, int32_t pitchWords, int32_t w, int32_t h, uint32_t color) {
     const V colour = _mm_set1_epi32(int32_t(color));
-    auto run = [&](uint32_t* d, int64_t n) {
-        int64_t i = 0;
-        for (int64_t head = HeadPixels(d, n); i < head; ++i) d[i] = color;
+    auto run = [&](uint32_t* d, Count n) {
+        Count i = 0;
+        for (Count head = HeadPixels(d, n); i < head; ++i) d[i] = color;
         for (; i + 4 <= n; i += 4) Store(d + i, colour);
         for (; i < n; ++i) d[i] = color;
     };
-    if (w == pitchWords) return run(dst, int64_t{w} * h);
+    if (w == pitchWords) return run(dst, Count{w} * h);
     for (int32_t y = 0; y < h; ++y, dst += pitchWords) run(dst, w);
 }
 void BlendFill(uint32_t* dst, int32_t pitchWords, int32_t w, int32_t h, uint32_t color, uint32_t a255) {

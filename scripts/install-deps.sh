@@ -3,7 +3,8 @@
 # are not fetched again, and nothing else on the system is upgraded.
 #
 #   scripts/install-deps.sh          everything: build, tests, benchmarks,
-#                                    fuzzing, sanitizers, X server tests
+#                                    fuzzing, sanitizers, X server tests,
+#                                    the Windows and web builds
 #   scripts/install-deps.sh --demo   only what building and running the demo needs
 #
 # The package manager's own output goes to a log, shown only when it fails.
@@ -35,10 +36,14 @@ windows_packages=(
   wine wine32:i386
 )
 
+# The web build: Emscripten (with the same source-package tools as the
+# Windows libraries) and the browser its tests drive.
+web_packages=(emscripten chromium)
+
 packages=("${demo_packages[@]}")
 what="the demo"
 if [ "${1:-}" != --demo ]; then
-  packages+=("${full_packages[@]}" "${windows_packages[@]}")
+  packages+=("${full_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}")
   what="building and testing"
 fi
 

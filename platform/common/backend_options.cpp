@@ -14,6 +14,10 @@ namespace zyn::plat {
 const char* const kBackendNames = "win32";
 const char* const kBackendHelp = "the backend: the system's own windows, DirectDraw and DirectSound";
 const bool kHasHeadlessBackend = false;
+#elif defined(__EMSCRIPTEN__)
+const char* const kBackendNames = "web";
+const char* const kBackendHelp = "the backend: the page's canvas, its events and an AudioWorklet";
+const bool kHasHeadlessBackend = false;
 #else
 const char* const kBackendNames = "headless|sdl";
 const char* const kBackendHelp = "the backend (default: sdl where a display answers, else headless)";

@@ -31,15 +31,17 @@ CpuFeatures DetectCpu() {
     f.ssse3 = (c & (1u << 9)) != 0;
     const bool osxsave = (c & (1u << 27)) != 0;
     const bool avx = (c & (1u << 28)) != 0;
-    bool ymmSaved = false;
+    bool ymmSaved = false, zmmSaved = false;
     if (osxsave && avx) {
         unsigned lo = 0, hi = 0;
         __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
         ymmSaved = (lo & 0x6) == 0x6;
+        zmmSaved = (lo & 0xE6) == 0xE6;  // also the masks and both halves of the 512-bit registers
     }
     if (maxLeaf >= 7 && ymmSaved) {
         __get_cpuid_count(7, 0, &a, &b, &c, &d);
         f.avx2 = (b & (1u << 5)) != 0;
+        f.avx512 = zmmSaved && (b & (1u << 16)) != 0 && (b & (1u << 30)) != 0;  // F and BW
     }
 #else
     f.processorType = 0;
@@ -61,6 +63,7 @@ bool CpuHas(CpuFeature feature) {
     case CpuFeature::sse2: return cpu.sse2;
     case CpuFeature::ssse3: return cpu.ssse3;
     case CpuFeature::avx2: return cpu.avx2;
+    case CpuFeature::avx512: return cpu.avx512;
     }
     return false;
 }

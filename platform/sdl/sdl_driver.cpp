@@ -1,8 +1,9 @@
 // platform/sdl/sdl_driver.cpp - the SDL2 backend: real windows with a
 // renderer each, SDL events to native events, cursors and icons from our
 // pixels, full-screen modes, and presentation of the back surface as a
-// streaming texture stretched into the client area, and the sound output on
-// an SDL audio device (sdl_sound.cpp). Main thread.
+// streaming texture stretched into the client area (or, where SDL's renderer
+// would draw in software, straight into the window's surface), and the
+// sound output on an SDL audio device (sdl_sound.cpp). Main thread.
 #include <SDL.h>
 
 #include <algorithm>
@@ -22,11 +23,12 @@
 #include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_shown_picture.h"
 #include "platform/sdl/sdl_sound.h"
+#include "platform/soft/surface_copy.h"
 #include "platform/soft/window_system.h"
 
 struct zyn::plat::NativeWindow {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SDL_Renderer* renderer = nullptr;  // null: frames go into the window's own surface
     SDL_Texture* texture = nullptr;
     int textureWidth = 0;
     int textureHeight = 0;
@@ -97,6 +99,10 @@ class SdlDriver final : public Driver {
 public:
     bool Start(const BackendOptions& options) override {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        // A window's surface is the system's own shared image (on X, MIT-SHM),
+        // not one more texture of a renderer: it is used when rendering
+        // would happen on the processor anyway.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         vsync_ = options.vsync;
         // With only DISPLAY set, X is the display meant: SDL then neither
         // probes the others (and prints their complaints) nor falls back to
@@ -171,7 +177,13 @@ public:
         }
         const uint32_t sync = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
         native->renderer = SDL_CreateRenderer(native->window, -1, sync);
-        if (!native->renderer) native->renderer = SDL_CreateRenderer(native->window, -1, SDL_RENDERER_SOFTWARE | sync);
+        // A renderer that draws on the processor copies the texture into the
+        // window once more (and a software OpenGL shades and reads it back):
+        // the frame then goes into the window's own surface instead.
+        if (native->renderer && DrawsInSoftware(native->renderer)) {
+            SDL_DestroyRenderer(native->renderer);
+            native->renderer = nullptr;
+        }
         SDL_SetWindowData(native->window, "zyn", &w);
         w.native = native.release();
         return true;
@@ -272,36 +284,17 @@ public:
     bool ShowCopy(const SurfaceObject& src, const WinRect& srcRect, const WinRect& destScreen,
                   const WinRect& clipScreen) override {
         WindowObject* w = fullscreen_ ? fullscreen_ : LiveWindow(MainWindow());
-        if (!w || !w->native || !w->native->renderer) return true;
-        NativeWindow& n = *w->native;
-        const uint32_t format = TextureFormatFor(src.format);
-        if (!format) return true;  // nothing to show at this depth
-        if (!n.texture || n.textureWidth != src.width || n.textureHeight != src.height || n.textureFormat != format) {
-            if (n.texture) SDL_DestroyTexture(n.texture);
-            n.texture = SDL_CreateTexture(n.renderer, format, SDL_TEXTUREACCESS_STREAMING, src.width, src.height);
-            n.textureWidth = src.width;
-            n.textureHeight = src.height;
-            n.textureFormat = format;
-            if (!n.texture) return true;
-        }
-        const SDL_Rect s = ToSdl(srcRect, 0, 0);
-        const uint8_t* first = src.store.data() + static_cast<size_t>(srcRect.top) * src.pitchBytes +
-                               static_cast<size_t>(srcRect.left) * src.format.BytesPerPixel();
-        SDL_UpdateTexture(n.texture, &s, first, src.pitchBytes);
+        if (!w || !w->native) return true;
         // Client coordinates: the window's origin on the screen comes off.
         const WinRect client = fullscreen_ ? WinRect{0, 0, 0, 0} : ClientRectOnScreen(*w);
-        const SDL_Rect d = ToSdl(destScreen, client.left, client.top);
-        const SDL_Rect clip = ToSdl(clipScreen, client.left, client.top);
-        SDL_RenderSetClipRect(n.renderer, nullptr);
-        SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(n.renderer);
-        SDL_RenderSetClipRect(n.renderer, &clip);
-        SDL_RenderCopy(n.renderer, n.texture, &s, &d);
-        if (keepShown_) {
-            shownKept_ = ReadRendererPicture(n.renderer, &shown_);
-            keepShown_ = false;
-        }
-        SDL_RenderPresent(n.renderer);
+        const WinRect d = Offset(destScreen, client.left, client.top);
+        const WinRect clip = Offset(clipScreen, client.left, client.top);
+        // A screenshot asked for reads back what this present shows.
+        ShownPicture* keep = keepShown_ ? &shown_ : nullptr;
+        keepShown_ = false;
+        const bool kept = w->native->renderer ? ShowThroughRenderer(*w->native, src, srcRect, d, clip, keep)
+                                              : ShowOnWindowSurface(*w->native, src, srcRect, d, clip, keep);
+        if (keep) shownKept_ = kept;
         return true;
     }
 
@@ -331,6 +324,111 @@ private:
     static bool ShowsPictures() {
         const char* driver = SDL_GetCurrentVideoDriver();
         return !driver || Set("SDL_VIDEODRIVER") || (strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0);
+    }
+
+    // SDL's software renderer, or OpenGL from one of Mesa's rasterisers on
+    // the processor (the renderer's context is the current one here).
+    static bool DrawsInSoftware(SDL_Renderer* renderer) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+        if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+        if (!info.name || strncmp(info.name, "opengl", 6) != 0) return false;
+        using GetString = const unsigned char* (*)(unsigned);
+        constexpr unsigned kGlRenderer = 0x1F01;
+        const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+        return name && (strstr(name, "llvmpipe") || strstr(name, "softpipe") || strstr(name, "Software Rasterizer"));
+    }
+
+    static WinRect Offset(const WinRect& r, int dx, int dy) {
+        return WinRect{r.left - dx, r.top - dy, r.right - dx, r.bottom - dy};
+    }
+    static bool Covers(const WinRect& r, int width, int height) {
+        return r.left <= 0 && r.top <= 0 && r.right >= width && r.bottom >= height;
+    }
+
+    // The texture takes the frame in one upload from the surface's memory
+    // (SDL_UpdateTexture: a lock would add a copy into SDL's staging buffer
+    // where the texture lives on the graphics card). The window is cleared
+    // only where the copy leaves some of it uncovered.
+    // Both: true when `keep` was given and holds what is shown.
+    static bool ShowThroughRenderer(NativeWindow& n, const SurfaceObject& src, const WinRect& srcRect, const WinRect& d,
+                                    const WinRect& clip, ShownPicture* keep) {
+        const uint32_t format = TextureFormatFor(src.format);
+        if (!format) return false;  // nothing to show at this depth
+        if (!n.texture || n.textureWidth != src.width || n.textureHeight != src.height || n.textureFormat != format) {
+            if (n.texture) SDL_DestroyTexture(n.texture);
+            n.texture = SDL_CreateTexture(n.renderer, format, SDL_TEXTUREACCESS_STREAMING, src.width, src.height);
+            n.textureWidth = src.width;
+            n.textureHeight = src.height;
+            n.textureFormat = format;
+            if (!n.texture) return false;
+        }
+        const SDL_Rect s = ToSdl(srcRect, 0, 0);
+        const uint8_t* first = src.store.data() + static_cast<size_t>(srcRect.top) * src.pitchBytes +
+                               static_cast<size_t>(srcRect.left) * src.format.BytesPerPixel();
+        SDL_UpdateTexture(n.texture, &s, first, src.pitchBytes);
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(n.renderer, &outW, &outH);
+        if (!Covers(clip, outW, outH)) {
+            SDL_RenderSetClipRect(n.renderer, nullptr);
+            SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(n.renderer);
+        }
+        const SDL_Rect sdlDest = ToSdl(d, 0, 0), sdlClip = ToSdl(clip, 0, 0);
+        SDL_RenderSetClipRect(n.renderer, &sdlClip);
+        SDL_RenderCopy(n.renderer, n.texture, &s, &sdlDest);
+        const bool kept = keep && ReadRendererPicture(n.renderer, keep);
+        SDL_RenderPresent(n.renderer);
+        return kept;
+    }
+
+    // The frame straight into the window's surface: copied or stretched by
+    // us where the formats agree (the usual case: the display's own), else
+    // converted and scaled by SDL, in one pass either way; then shown.
+    static bool ShowOnWindowSurface(NativeWindow& n, const SurfaceObject& src, const WinRect& srcRect, const WinRect& d,
+                                    const WinRect& clipWanted, ShownPicture* keep) {
+        SDL_Surface* screen = SDL_GetWindowSurface(n.window);
+        const uint32_t format = TextureFormatFor(src.format);
+        if (!screen || !format) return false;
+        const WinRect clip{std::max(clipWanted.left, 0), std::max(clipWanted.top, 0), std::min(clipWanted.right, screen->w),
+                           std::min(clipWanted.bottom, screen->h)};
+        if (clip.right <= clip.left || clip.bottom <= clip.top) return false;
+        if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+        if (!Covers(clip, screen->w, screen->h)) FillAround(screen, clip);
+        if (screen->format->format == format) {
+            const PixelView to{static_cast<uint8_t*>(screen->pixels), screen->pitch, screen->format->BytesPerPixel};
+            const PixelView from{const_cast<uint8_t*>(src.store.data()), src.pitchBytes, src.format.BytesPerPixel()};
+            if (d.right - d.left == srcRect.right - srcRect.left && d.bottom - d.top == srcRect.bottom - srcRect.top)
+                CopyPixelRows(to, clip.left, clip.top, from, srcRect.left + clip.left - d.left,
+                              srcRect.top + clip.top - d.top, clip.right - clip.left, clip.bottom - clip.top);
+            else
+                StretchPixels(to, d, clip, from, srcRect);
+        } else if (SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(src.store.data()), src.width,
+                                                                           src.height, src.format.BytesPerPixel() * 8,
+                                                                           src.pitchBytes, format)) {
+            SDL_Rect s = ToSdl(srcRect, 0, 0), to = ToSdl(d, 0, 0);
+            const SDL_Rect sdlClip = ToSdl(clip, 0, 0);
+            SDL_SetClipRect(screen, &sdlClip);
+            SDL_BlitScaled(from, &s, screen, &to);
+            SDL_SetClipRect(screen, nullptr);
+            SDL_FreeSurface(from);
+        }
+        const bool kept = keep && ReadSurfacePicture(screen, keep);
+        if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+        SDL_UpdateWindowSurface(n.window);
+        return kept;
+    }
+
+    // Black on the bands of the surface around r (r lies inside it).
+    static void FillAround(SDL_Surface* screen, const WinRect& r) {
+        const uint32_t black = SDL_MapRGB(screen->format, 0, 0, 0);
+        const SDL_Rect bands[] = {{0, 0, screen->w, r.top},
+                                  {0, r.bottom, screen->w, screen->h - r.bottom},
+                                  {0, r.top, r.left, r.bottom - r.top},
+                                  {r.right, r.top, screen->w - r.right, r.bottom - r.top}};
+        for (const SDL_Rect& band : bands)
+            if (band.w > 0 && band.h > 0) SDL_FillRect(screen, &band, black);
     }
 
     static std::string NoDisplayReason() {

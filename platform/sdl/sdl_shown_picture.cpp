@@ -1,4 +1,4 @@
-// platform/sdl/sdl_shown_picture.cpp - the renderer's output read back in
+// platform/sdl/sdl_shown_picture.cpp - a window's picture read back in
 // 0xAARRGGBB words, alpha set.
 #include "platform/sdl/sdl_shown_picture.h"
 
@@ -13,6 +13,20 @@ bool ReadRendererPicture(SDL_Renderer* renderer, ShownPicture* out) {
     out->height = h;
     out->pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels.data(), w * 4) != 0) {
+        fprintf(stderr, "platform: the shown picture could not be read: %s\n", SDL_GetError());
+        return false;
+    }
+    for (uint32_t& p : out->pixels) p |= 0xFF000000u;
+    return true;
+}
+
+bool ReadSurfacePicture(SDL_Surface* surface, ShownPicture* out) {
+    if (!surface || surface->w <= 0 || surface->h <= 0) return false;
+    out->width = surface->w;
+    out->height = surface->h;
+    out->pixels.assign(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h), 0);
+    if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, out->pixels.data(), surface->w * 4) != 0) {
         fprintf(stderr, "platform: the shown picture could not be read: %s\n", SDL_GetError());
         return false;
     }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/driver.h"
+#include "platform/soft/surface_copy.h"
 #include "platform/soft/window_system.h"
 
 struct zyn::plat::DisplayDevice {
@@ -94,6 +95,18 @@ DisplayResult CheckPair(DisplaySurface* dest, DisplaySurface* src) {
     if (dest->locked || src->locked) return DDERR_SURFACEBUSY;
     if (dest->format.bitsPerPixel != src->format.bitsPerPixel) return DDERR_INVALIDPARAMS;
     return DD_OK;
+}
+
+PixelView ViewOf(SurfaceObject& s) { return PixelView{s.store.data(), s.pitchBytes, s.format.BytesPerPixel()}; }
+
+// A copy within one surface reads the source as it was before the copy.
+PixelView SourceView(const SurfaceObject& dest, SurfaceObject& src, std::vector<uint8_t>* snapshot) {
+    PixelView view = ViewOf(src);
+    if (&dest == &src) {
+        *snapshot = src.store;
+        view.pixels = snapshot->data();
+    }
+    return view;
 }
 
 void NoteCopy(DisplaySurface* dest) {
@@ -400,17 +413,13 @@ DisplayResult Blt(DisplaySurface* dest, const WinRect* destRect, DisplaySurface*
     if (Empty(clip)) return DD_OK;
     Driver* driver = ActiveDriver();
     if (dest->primary && driver && driver->ShowCopy(*src, s, d, clip)) return DD_OK;
-    // Nearest source pixel for each destination pixel, in 64-bit steps.
-    const int bpp = dest->format.BytesPerPixel();
-    const int64_t dw = d.right - d.left, dh = d.bottom - d.top, sw = s.right - s.left, sh = s.bottom - s.top;
-    for (int y = clip.top; y < clip.bottom; ++y) {
-        const int sy = s.top + static_cast<int>((y - d.top) * sh / dh);
-        uint8_t* out = dest->store.data() + static_cast<size_t>(y) * dest->pitchBytes;
-        const uint8_t* in = src->store.data() + static_cast<size_t>(sy) * src->pitchBytes;
-        for (int x = clip.left; x < clip.right; ++x) {
-            const int sx = s.left + static_cast<int>((x - d.left) * sw / dw);
-            memcpy(out + static_cast<size_t>(x) * bpp, in + static_cast<size_t>(sx) * bpp, bpp);
-        }
+    std::vector<uint8_t> snapshot;
+    const PixelView from = SourceView(*dest, *src, &snapshot);
+    if (d.right - d.left == s.right - s.left && d.bottom - d.top == s.bottom - s.top) {
+        CopyPixelRows(ViewOf(*dest), clip.left, clip.top, from, s.left + clip.left - d.left, s.top + clip.top - d.top,
+                      clip.right - clip.left, clip.bottom - clip.top);
+    } else {
+        StretchPixels(ViewOf(*dest), d, clip, from, s);
     }
     return DD_OK;
 }
@@ -428,13 +437,9 @@ DisplayResult BltFast(DisplaySurface* dest, int x, int y, DisplaySurface* src, c
     const WinRect shown{s.left, s.top, s.left + (d.right - d.left), s.top + (d.bottom - d.top)};
     Driver* driver = ActiveDriver();
     if (dest->primary && driver && driver->ShowCopy(*src, shown, d, d)) return DD_OK;
-    const int bpp = dest->format.BytesPerPixel();
-    const size_t rowBytes = static_cast<size_t>(d.right - d.left) * bpp;
-    for (int row = 0; row < d.bottom - d.top; ++row) {
-        memcpy(dest->store.data() + static_cast<size_t>(d.top + row) * dest->pitchBytes + static_cast<size_t>(d.left) * bpp,
-               src->store.data() + static_cast<size_t>(s.top + row) * src->pitchBytes + static_cast<size_t>(s.left) * bpp,
-               rowBytes);
-    }
+    std::vector<uint8_t> snapshot;
+    CopyPixelRows(ViewOf(*dest), d.left, d.top, SourceView(*dest, *src, &snapshot), s.left, s.top, d.right - d.left,
+                  d.bottom - d.top);
     return DD_OK;
 }
 

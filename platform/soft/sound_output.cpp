@@ -214,6 +214,8 @@ void DetachVoice(SoundBuffer* buffer) {
     output.voiceCount = kept;
 }
 
+void WaitForMix() { std::lock_guard<std::mutex> hold(output.mixLock); }
+
 void VoiceCursors(const SoundBuffer& b, uint32_t* play, uint32_t* write) {
     const uint64_t pos = b.position.load(std::memory_order_acquire);
     const uint32_t frame = static_cast<uint32_t>(pos >> 32) % b.frames;

@@ -309,7 +309,10 @@ SoundResult PlaySoundBuffer(SoundBuffer* buffer, uint32_t reserved, uint32_t pri
 SoundResult StopSoundBuffer(SoundBuffer* buffer) {
     if (!buffer) return DSERR_INVALIDPARAM;
     if (!buffer->device) return DSERR_INVALIDCALL;
-    buffer->playing.store(false, std::memory_order_release);
+    // A stopped ring is the caller's to write anywhere (a channel started
+    // again at once fills it from the start): a chunk that began mixing it
+    // before the stop ends first.
+    if (buffer->playing.exchange(false, std::memory_order_acq_rel) && !buffer->primary) WaitForMix();
     return DS_OK;
 }
 

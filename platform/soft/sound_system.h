@@ -71,6 +71,8 @@ void DropOutputBackend();
 bool ChangeOutputRate(uint32_t rate);   // false: the backend cannot play at that rate
 bool AttachVoice(SoundBuffer* buffer);  // false: too many buffers
 void DetachVoice(SoundBuffer* buffer);  // the mix no longer reads it once this returns
+// Returns once no chunk is being mixed (at most one chunk's wait).
+void WaitForMix();
 // Byte offsets of the play cursor and of the first byte the mix has not
 // yet begun to read.
 void VoiceCursors(const SoundBuffer& buffer, uint32_t* play, uint32_t* write);

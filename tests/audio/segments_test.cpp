@@ -369,5 +369,77 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StrangeSegment,
                                            StrangeCase{"UnknownStereo", 7, 2}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A list that moves on at every frame joins about 44,100 times in one fill.
+// The fill still plays every frame of it and gets done in about the time of
+// an ordinary fill; its log says so in a few lines, not one line a join.
+struct OneFrameCase {
+    const char* name;
+    bool streams;
+    bool emptyEntries;  // [F0, empty] instead of F0..F31
+};
+
+class OneFrameSegments : public PlaybackTest, public ::testing::WithParamInterface<OneFrameCase> {};
+
+TEST_P(OneFrameSegments, FillWithoutALineForEachJoin) {
+    const OneFrameCase& c = GetParam();
+    std::vector<Sample*> segments;
+    std::vector<std::vector<int16_t>> frames;
+    for (int i = 0; i < (c.emptyEntries ? 1 : 32); ++i) {
+        frames.push_back(Ramp(1, 1, static_cast<int16_t>(1000 + 100 * i)));
+        const std::string name = "F" + std::to_string(i);
+        segments.push_back(c.streams ? Ogg(name + ".ogg", frames.back(), 1) : Wav(name + ".wav", frames.back(), 1));
+    }
+    if (c.emptyEntries) segments.push_back(nullptr);
+    Sample* list = List("music", segments);
+    {
+        std::lock_guard<std::mutex> hold(LogLinesLock());
+        LogLines().clear();
+    }
+    const int32_t id = SOMX_Play(list, 1.0f, 0.0f, 0);
+    ASSERT_NE(id, 0);
+    RecordChannel(id);
+
+    // The first fill: 44,100 frames, each one segment, 44,099 joins.
+    const int32_t joins = kRate - 1;
+    if (c.streams) {
+        // Opening a decoder at every join would hold the lock for seconds.
+        EXPECT_EQ(CountLines("SOMX list 'music' opened 8 streams in one fill: the rest of it is silence\n"), 1);
+        EXPECT_TRUE(LinesStartingWith("Next segment: ").empty());
+        const std::vector<int16_t>& w = Written();
+        EXPECT_TRUE(std::all_of(w.begin() + 9, w.end(), [](int16_t v) { return v == 0; }));
+    } else if (c.emptyEntries) {
+        EXPECT_EQ(CountLines("Next segment: 'F0.wav'\n"), 8);
+        EXPECT_EQ(CountLines("SOMX tried to replace current dynamic sample with NULL!\n"), 8);
+        EXPECT_EQ(CountLines("SOMX " + std::to_string(joins - 8) + " more segment joins in one fill of 'music', the last to 'F0.wav'\n"), 1);
+        EXPECT_EQ(CountLines("SOMX " + std::to_string((joins + 1) / 2 - 8) + " more empty entries met in one fill of 'music'\n"), 1);
+    } else {
+        const std::vector<std::string> next = LinesStartingWith("Next segment: ");
+        ASSERT_EQ(next.size(), 8u);
+        for (size_t i = 0; i < next.size(); ++i) EXPECT_EQ(next[i], "Next segment: 'F" + std::to_string(i + 1) + ".wav'\n");
+        EXPECT_EQ(CountLines("SOMX " + std::to_string(joins - 8) + " more segment joins in one fill of 'music', the last to 'F" +
+                             std::to_string(joins % 32) + ".wav'\n"),
+                  1);
+    }
+
+    Run(3000);
+    size_t fills = 0;
+    for (const std::string& line : LinesStartingWith("SOMX "))
+        fills += line.find(c.streams ? " opened 8 streams in one fill" : " more segment joins in one fill") !=
+                 std::string::npos;
+    EXPECT_GE(fills, 3u) << "a fill a second of mono";
+    EXPECT_EQ(LinesStartingWith("Next segment: ").size(), c.streams ? 0u : 8 * fills) << "a few lines a fill";
+    if (!c.streams) {
+        std::vector<const std::vector<int16_t>*> parts;
+        for (const auto& f : frames) parts.push_back(&f);
+        EXPECT_EQ(Written(), Cycle(parts, Written().size())) << "every frame of the list, in turn";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, OneFrameSegments,
+                         ::testing::Values(OneFrameCase{"ThirtyTwoPcmFrames", false, false},
+                                           OneFrameCase{"OnePcmFrameThenAnEmptyEntry", false, true},
+                                           OneFrameCase{"ThirtyTwoStreamFrames", true, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace
 }  // namespace zyn::test

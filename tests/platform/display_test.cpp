@@ -356,6 +356,66 @@ TEST_F(Display, PlainCopyAtTheOriginLeavesOutWhatDoesNotFit) {
     EXPECT_EQ(At(primary_, 0, 3), 0u);  // no source row 8
 }
 
+// Every destination pixel of a copy, stretched or not, against the nearest
+// source pixel rounded down, at each depth and with padded rows; the part of
+// the destination rectangle off the screen is left out, the rest untouched.
+TEST_F(Display, CopiesShowTheNearestSourcePixelAtEveryScale) {
+    const struct {
+        const char* desktop;
+        const char* pad;
+        uint32_t srcW, srcH;
+        WinRect dest;
+    } cases[] = {
+        {"40x30x32", "0", 40, 30, {0, 0, 40, 30}},     // 1 : 1, rows without a gap
+        {"40x30x32", "12", 17, 9, {5, 3, 22, 12}},     // 1 : 1 at an offset, padded rows
+        {"40x30x16", "2", 10, 7, {0, 0, 40, 30}},      // up by 4 and 30 / 7
+        {"40x30x24", "0", 13, 11, {-7, -5, 33, 27}},   // up, starting off the screen
+        {"40x30x32", "4", 37, 29, {3, 2, 14, 9}},      // down by uneven steps
+        {"40x30x15", "0", 7, 30, {1, 0, 39, 10}},      // up across, down along
+        {"40x30x24", "0", 29, 3, {30, 20, 58, 40}},    // past the right and bottom edges
+    };
+    for (const auto& c : cases) {
+        Run({{"desktop", c.desktop}, {"pitch-pad", c.pad}});
+        back_ = Offscreen(c.srcW, c.srcH);
+        primary_ = Primary();
+        SurfaceDesc desc;
+        ASSERT_EQ(GetSurfaceDesc(primary_, &desc), DD_OK);
+        const uint32_t mask = desc.bitsPerPixel == 32 ? 0xFFFFFFFFu : (1u << desc.bitsPerPixel) - 1;
+        auto value = [&](uint32_t x, uint32_t y) { return ((y * 61 + x * 7 + 1) * 0x01010101u) & mask; };
+        Fill(back_, value);
+        WinRect dest = c.dest;
+        ASSERT_EQ(Blt(primary_, &dest, back_, nullptr, DDBLT_WAIT), DD_OK) << c.desktop;
+        const int64_t dw = dest.right - dest.left, dh = dest.bottom - dest.top;
+        for (int y = 0; y < static_cast<int>(desc.height); ++y)
+            for (int x = 0; x < static_cast<int>(desc.width); ++x) {
+                const bool inside = x >= dest.left && x < dest.right && y >= dest.top && y < dest.bottom;
+                const uint32_t want = inside ? value(static_cast<uint32_t>((x - dest.left) * c.srcW / dw),
+                                                     static_cast<uint32_t>((y - dest.top) * c.srcH / dh))
+                                             : 0u;
+                ASSERT_EQ(At(primary_, x, y), want) << c.desktop << " pad " << c.pad << " pixel " << x << "," << y;
+            }
+        TearDown();
+    }
+}
+
+// A surface copied onto itself, overlapping: every pixel comes from the
+// source as it was before the copy.
+TEST_F(Display, CopyWithinOneSurfaceReadsTheSourceBeforeTheCopy) {
+    Run({{"desktop", "64x48x32"}});
+    back_ = Offscreen(16, 8);
+    Fill(back_, [](uint32_t x, uint32_t y) { return y * 16 + x; });
+    WinRect dest{1, 1, 16, 8}, src{0, 0, 15, 7};
+    ASSERT_EQ(Blt(back_, &dest, back_, &src, DDBLT_WAIT), DD_OK);
+    ASSERT_EQ(BltFast(back_, 1, 0, back_, &src, DDBLTFAST_WAIT), DD_OK);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            // After the first copy pixel (x, y) holds (x-1, y-1); the second shifts right once more.
+            const int fx = x >= 1 && y < 7 ? x - 1 : x, fy = x >= 1 && y < 7 ? y : y;
+            const int ox = fx >= 1 && fy >= 1 ? fx - 1 : fx, oy = fx >= 1 && fy >= 1 ? fy - 1 : fy;
+            ASSERT_EQ(At(back_, x, y), static_cast<uint32_t>(oy * 16 + ox)) << x << "," << y;
+        }
+}
+
 // Reads a PNG back as 0xRRGGBB words.
 std::vector<uint32_t> ReadPng(const std::string& path, int* w, int* h) {
     png_image image{};

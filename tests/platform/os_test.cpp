@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -211,15 +211,23 @@ TEST(EnvSettings, EachNameInTheCodeIsDocumented) {
     std::ifstream in(PLATFORM_README);
     const std::string readme((std::istreambuf_iterator<char>(in)), {});
     ASSERT_FALSE(readme.empty());
-    const std::regex literal("\"(ZYNOR_[A-Z0-9_]+)\"");
+    // String literals "ZYNOR_X..." in the code: a quote, the name, a quote.
+    auto literals = [](const std::string& text, std::set<std::string>* found) {
+        for (size_t at = text.find("\"ZYNOR_"); at != std::string::npos; at = text.find("\"ZYNOR_", at + 1)) {
+            size_t end = at + 7;
+            while (end < text.size() && (std::isupper(static_cast<unsigned char>(text[end])) ||
+                                         std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+                ++end;
+            if (end > at + 7 && end < text.size() && text[end] == '"') found->insert(text.substr(at + 1, end - at - 1));
+        }
+    };
     std::set<std::string> names;
     for (const char* folder : {"base", "render", "cache", "audio", "display", "host", "platform"}) {
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(SOURCE_DIR) / folder)) {
             if (entry.path().extension() != ".cpp") continue;
             std::ifstream file(entry.path());
             const std::string text((std::istreambuf_iterator<char>(file)), {});
-            for (std::sregex_iterator m(text.begin(), text.end(), literal), last; m != last; ++m)
-                names.insert((*m)[1]);
+            literals(text, &names);
         }
     }
     for (const char* known : {"ZYNOR_BLITTERS", "ZYNOR_NO_MMX", "ZYNOR_CONVERT", "ZYNOR_MIX"})

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/soft/sound_mix.h"
+#include "platform/vector_path.h"
 
 namespace zyn::plat::test {
 namespace {
@@ -34,7 +35,14 @@ class MixKernelIdentity : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MixKernelIdentity, MatchesTheScalarKernelBitForBit) {
     const MixKernels* kernels = FindMixKernels(GetParam());
-    if (!kernels) GTEST_SKIP() << "the processor lacks " << GetParam();
+    if (!kernels) {
+#if defined(__i386__) || defined(__x86_64__)
+        // An x86 build, 64-bit or 32-bit, carries every path the processor offers.
+        const CpuFeature feature = std::string(GetParam()) == "sse2" ? CpuFeature::sse2 : CpuFeature::avx2;
+        ASSERT_FALSE(CpuHas(feature)) << GetParam() << " is not built in";
+#endif
+        GTEST_SKIP() << "the processor lacks " << GetParam();
+    }
     const RatioCase ratios[] = {{44100, 44100}, {22050, 44100}, {11025, 44100}, {48000, 44100}, {32000, 44100},
                                 {100000, 44100}, {100, 44100},  {44099, 44100}, {100000, 8000}, {100, 192000},
                                 {37800, 22050}};

@@ -161,7 +161,8 @@ TEST(InitRenderer, FillsExactlyTheSixCellsOfTheAssignmentInForce) {
 }
 
 TEST(InitRenderer, TakesTheBestVectorPathUnlessAskedForAnother) {
-    const VectorPath best = VectorPathAvailable(VectorPath::avx2)   ? VectorPath::avx2
+    const VectorPath best = VectorPathAvailable(VectorPath::avx512) ? VectorPath::avx512
+                            : VectorPathAvailable(VectorPath::avx2) ? VectorPath::avx2
                             : VectorPathAvailable(VectorPath::sse2) ? VectorPath::sse2
                                                                     : VectorPath::scalar;
     struct Case {

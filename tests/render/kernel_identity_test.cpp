@@ -6,6 +6,7 @@
 #include <functional>
 #include <random>
 
+#include "platform/vector_path.h"
 #include "render_test_support.h"
 
 namespace zyn::test {
@@ -165,6 +166,18 @@ TEST_P(VectorIdentityTest, LongRowsOfEveryAlpha) {
                 op.run(KernelsFor(GetParam()), r, a255, 0x80FF7F01u);
                 ASSERT_EQ(got, want) << op.name << " a255 " << a255 << " width " << shape.width;
             }
+}
+
+// A build for x86, 64-bit or 32-bit, carries every path the processor offers,
+// so that the identity tests below run them all.
+TEST(VectorPaths, EveryPathTheProcessorOffersIsBuiltIn) {
+#if defined(__i386__) || defined(__x86_64__)
+    EXPECT_EQ(VectorPathAvailable(VectorPath::sse2), plat::CpuHas(plat::CpuFeature::sse2));
+    EXPECT_EQ(VectorPathAvailable(VectorPath::avx2), plat::CpuHas(plat::CpuFeature::avx2));
+    EXPECT_EQ(VectorPathAvailable(VectorPath::avx512), plat::CpuHas(plat::CpuFeature::avx512));
+#else
+    GTEST_SKIP() << "no x86 vector paths on this processor";
+#endif
 }
 
 std::vector<VectorPath> VectorPaths() {

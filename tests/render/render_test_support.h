@@ -52,7 +52,7 @@ private:
 
 inline std::vector<VectorPath> AvailablePaths() {
     std::vector<VectorPath> paths;
-    for (VectorPath p : {VectorPath::scalar, VectorPath::sse2, VectorPath::avx2})
+    for (VectorPath p : {VectorPath::scalar, VectorPath::sse2, VectorPath::avx2, VectorPath::avx512})
         if (VectorPathAvailable(p)) paths.push_back(p);
     return paths;
 }

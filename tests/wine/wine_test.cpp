@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "render/kernels.h"
 #include "tests/display/png_file.h"
 #include "tests/wine/wine_session.h"
 #include "tools/sound_files/sound_files.h"
@@ -92,7 +93,8 @@ TEST_F(Wine, StartUpAndShutdownLogEveryStepInOrder) {
         "> video parms: 320x240x32 windowed",
         "> audio parms: 44100Hz stereo output with 8 channels",
         "> video & core init",
-        "> blitters: scalar",
+        // The Windows build's vector kernels, chosen from this processor as on Linux.
+        std::string("> blitters: ") + zyn::VectorPathName(zyn::ChooseVectorPath()),
         "> [OK] DirectX5+ is installed.",
         "..caching bitmap 'ZYN_FRAME_BUFFER' failed: bad or unfound file",
         "> audio init",
