@@ -397,11 +397,11 @@ static void DrawHelp(int w, int h) {
     host->SetAlpha(1.0f);
     host->SetTextLayout(TEXT_CENTER, 0);
     host->DrawText(small, w / 2, h - 36,
-                   "Mouse or a pad's stick: ship, click: sparks.  Arrows or d-pad: spinner.  Space or A: sparks.  "
+                   "Mouse or pad stick: ship.  Click, Space or A: sparks.  Arrows: spinner.  "
                    "1-5: cursor.  M: music.  Esc: quit.");
     host->DrawText(small, w / 2, h - 19,
-                   "Console: the key left of 1.  Try help, volume 0.5, music next, quit.  "
-                   "F1 there: frame rate.  F12: screenshot.");
+                   "Console: the key left of 1 (help, volume 0.5, music next, quit; F1: frame rate).  "
+                   "F12: screenshot.");
     host->SetTextLayout(0, 0);
 }
 
