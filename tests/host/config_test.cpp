@@ -97,7 +97,7 @@ TEST(ReadConfig, LongLineIsIgnoredWithALineAndTheNextIsRead) {
     std::filesystem::remove("zynor.ini");
 }
 
-TEST(ReadConfig, BudgetsInMebibytes) {
+TEST(ReadConfig, NumbersOfTheirOwn) {
     test::ScratchDir scratch;
     const struct { const char* text; int32_t Settings::*field; int32_t expected; } cases[] = {
         {"pixel_budget_mb 2048\n", &Settings::pixel_budget_mb, 2048},
@@ -108,24 +108,14 @@ TEST(ReadConfig, BudgetsInMebibytes) {
         {"sound_budget_mb -3\n", &Settings::sound_budget_mb, -3},
         {"sound_budget_mb 99999999999\n", &Settings::sound_budget_mb, INT32_MAX},
         {"pixel_budget_mb 64\n", &Settings::sound_budget_mb, 0},
-        {"", &Settings::sound_budget_mb, 0}};
-    for (const auto& c : cases) {
-        std::ofstream("zynor.ini") << c.text;
-        GetSettings().*c.field = 5;
-        ReadConfig();
-        EXPECT_EQ(GetSettings().*c.field, c.expected) << c.text;
-    }
-    std::filesystem::remove("zynor.ini");
-}
-
-TEST(ReadConfig, FrameCapAndKeyWait) {
-    test::ScratchDir scratch;
-    const struct { const char* text; int32_t Settings::*field; int32_t expected; } cases[] = {
+        {"", &Settings::sound_budget_mb, 0},
         {"", &Settings::max_fps, 0},
         {"max_fps 60\n", &Settings::max_fps, 60},
         {"", &Settings::wait_at_exit, 1},  // the key wait stays the default
         {"wait_at_exit 0\n", &Settings::wait_at_exit, 0},
-        {"# wait_at_exit 0\n", &Settings::wait_at_exit, 1}};
+        {"# wait_at_exit 0\n", &Settings::wait_at_exit, 1},
+        {"pad_stick_keys 0\n", &Settings::pad_stick_keys, 0},
+        {"", &Settings::pad_stick_keys, 1}};
     for (const auto& c : cases) {
         std::ofstream("zynor.ini") << c.text;
         GetSettings().*c.field = 5;
@@ -193,7 +183,6 @@ TEST(ReadConfig, PadKeys) {
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(GetSettings().pad_keys[c.control], c.expected) << c.text << " control " << c.control;
     }
-    EXPECT_EQ(GetSettings().pad_stick_keys, 1);
     std::filesystem::remove("zynor.ini");
 }
 

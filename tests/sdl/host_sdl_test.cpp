@@ -60,6 +60,18 @@ protected:
         if (!XServer::Up()) GTEST_SKIP() << "no Xvfb, xdotool or ImageMagick";
     }
 
+    // The host on the game's folder, its window (titled kTitle) found and
+    // focused once the game is ready; an empty box when that failed.
+    static WindowBox StartFocused(ChildProcess& host) {
+        if (!host.Started() || !host.WaitFor("sdl: ready", kStartMs)) return {};
+        const WindowBox box = FindWindow(std::string("^") + kTitle + "$");
+        if (box.id.empty() || !FocusWindow(box.id)) return {};
+        return box;
+    }
+    static std::string SdlCommand(const GameFolder& game) {
+        return std::string("'") + ZYNOR_EXE + "' --platform sdl '" + game.path().string() + "'";
+    }
+
     // Every sample point of the window shows `colour`.
     void ExpectWindowColour(const WindowBox& box, const char* colour, ChildProcess& host) {
         for (const Point& p : kSamples) {
@@ -115,12 +127,8 @@ TEST_F(HostSdl, GameInARealWindowTakesKeysAndClicksAndQuitsInOrder) {
 TEST_F(HostSdl, ConsoleKeysTypeNothing) {
     GameFolder game(SDL_GAME);
     game.Write("zynor.ini", "enable_console 1\n");
-    ChildProcess host(std::string("'") + ZYNOR_EXE + "' --platform sdl '" + game.path().string() + "'");
-    ASSERT_TRUE(host.Started());
-    ASSERT_TRUE(host.WaitFor("sdl: ready", kStartMs)) << host.Dump();
-    const WindowBox box = FindWindow(std::string("^") + kTitle + "$");
-    ASSERT_FALSE(box.id.empty()) << host.Dump();
-    ASSERT_TRUE(FocusWindow(box.id));
+    ChildProcess host(SdlCommand(game));
+    ASSERT_FALSE(StartFocused(host).id.empty()) << host.Dump();
 
     X11Run("xdotool key grave && xdotool type ab && xdotool key Return");
     EXPECT_TRUE(host.WaitFor("sdl: line [ab]", kStepMs)) << host.Dump();
@@ -141,15 +149,12 @@ TEST_F(HostSdl, ConsoleKeysTypeNothing) {
 }
 
 // F12 saves the presented frame: the file holds what the X server shows
-// in the window, and the game still sees the key.
+// in the window.
 TEST_F(HostSdl, ScreenshotKeySavesWhatTheWindowShows) {
     GameFolder game(SDL_GAME);
-    ChildProcess host(std::string("'") + ZYNOR_EXE + "' --platform sdl '" + game.path().string() + "'");
-    ASSERT_TRUE(host.Started());
-    ASSERT_TRUE(host.WaitFor("sdl: ready", kStartMs)) << host.Dump();
-    const WindowBox box = FindWindow(std::string("^") + kTitle + "$");
+    ChildProcess host(SdlCommand(game));
+    const WindowBox box = StartFocused(host);
     ASSERT_FALSE(box.id.empty()) << host.Dump();
-    ASSERT_TRUE(FocusWindow(box.id));
     X11Run("xdotool key F12");
     const std::string saved = "> screenshot 320x240 saved as ";
     const std::string line = host.WaitForLineStarting(saved, kStepMs);
@@ -159,8 +164,7 @@ TEST_F(HostSdl, ScreenshotKeySavesWhatTheWindowShows) {
     ASSERT_EQ(shot.width, 320) << file;
     ASSERT_EQ(shot.height, 240) << file;
     const std::string shown = (game.path() / "shown.png").string();
-    X11Run("import -window root -crop 320x240+" + std::to_string(box.x) + "+" + std::to_string(box.y) + " +repage '" +
-           shown + "'");
+    SaveScreen(box.x, box.y, 320, 240, shown);
     const Picture screen = ReadPng(shown);
     ASSERT_EQ(screen.width, 320) << shown;
     EXPECT_EQ(shot.pixels, screen.pixels);

@@ -117,6 +117,12 @@ inline std::string ScreenPixel(int x, int y) {
     return out.substr(a + 1, b - a - 1);
 }
 
+// Writes the screen's w x h pixels at (x, y) as a PNG file.
+inline bool SaveScreen(int x, int y, int w, int h, const std::string& path) {
+    return X11Run("import -window root -crop " + std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) +
+                  "+" + std::to_string(y) + " +repage '" + path + "'") == 0;
+}
+
 // Reads the pixel until it shows `want` or the time is up, since a frame
 // reaches the screen some time after the program said it drew it. Returns
 // the last colour seen, for the caller to compare.

@@ -211,8 +211,7 @@ TEST_F(Wine, ScreenshotKeySavesWhatTheWindowShows) {
     const Picture shot = ReadPng((game_.path() / line.substr(saved.size())).string());
     ASSERT_EQ(shot.width, 320) << line;
     const std::string shown = (game_.path() / "shown.png").string();
-    X11Run("import -window root -crop 320x240+" + std::to_string(x) + "+" + std::to_string(y) + " +repage '" + shown +
-           "'");
+    SaveScreen(x, y, 320, 240, shown);
     const Picture screen = ReadPng(shown);
     ASSERT_EQ(screen.width, 320) << shown;
     EXPECT_EQ(shot.pixels, screen.pixels);
