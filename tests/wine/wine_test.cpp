@@ -70,6 +70,20 @@ protected:
         }
     }
 
+    // Waits for the game's 320 x 240 window and its frame: where its client
+    // area is on the screen (Wine draws the frame itself: equal borders,
+    // the caption above); false when it does not come.
+    bool ShownClientArea(ChildProcess& host, int* x, int* y) {
+        if (!host.WaitFor("game: init 320x240x32", kStartMs)) return false;
+        const WindowBox box = FindWindow("^Wine test game$");
+        if (box.id.empty()) return false;
+        const int border = (box.width - 320) / 2;
+        *x = box.x + border;
+        *y = box.y + box.height - 240 - border;
+        ExpectQuadrants(*x, *y, 320, 240, host);
+        return true;
+    }
+
     // Presses a key and holds it until the game says it saw it: a press and
     // release taken in one pass of the message loop leave no state word.
     void Key(const char* key, const std::string& seen, ChildProcess& host) {
@@ -152,14 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Wine, WindowShowsTheFrameAndTakesKeysAndAClick) {
     auto host = RunWineHost(game_, "");
-    ASSERT_TRUE(host->WaitFor("game: init 320x240x32", kStartMs)) << host->Dump();
-    const WindowBox box = FindWindow("^Wine test game$");
-    ASSERT_FALSE(box.id.empty()) << host->Dump();
-    // Wine draws the frame itself: equal borders, the caption above.
-    const int border = (box.width - 320) / 2;
-    const int x = box.x + border;
-    const int y = box.y + box.height - 240 - border;
-    ExpectQuadrants(x, y, 320, 240, *host);
+    int x = 0, y = 0;
+    ASSERT_TRUE(ShownClientArea(*host, &x, &y)) << host->Dump();
 
     Key("a", "game: A pressed, state 0x3", *host);
     EXPECT_TRUE(host->WaitFor("game: char 97", kStartMs)) << host->Dump();
@@ -197,13 +205,8 @@ TEST_F(Wine, ConsoleKeysTypeNothing) {
 // what the X server shows of the window's client area.
 TEST_F(Wine, ScreenshotKeySavesWhatTheWindowShows) {
     auto host = RunWineHost(game_, "");
-    ASSERT_TRUE(host->WaitFor("game: init 320x240x32", kStartMs)) << host->Dump();
-    const WindowBox box = FindWindow("^Wine test game$");
-    ASSERT_FALSE(box.id.empty()) << host->Dump();
-    const int border = (box.width - 320) / 2;
-    const int x = box.x + border;
-    const int y = box.y + box.height - 240 - border;
-    ExpectQuadrants(x, y, 320, 240, *host);
+    int x = 0, y = 0;
+    ASSERT_TRUE(ShownClientArea(*host, &x, &y)) << host->Dump();
     X11Run("xdotool key F12");
     const std::string saved = "> screenshot 320x240 saved as ";
     const std::string line = host->WaitForLineStarting(saved, kStartMs);
