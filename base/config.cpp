@@ -43,7 +43,27 @@ struct NamedKey {
 };
 constexpr NamedKey kNamedKeys[] = {
     {"screenshot_key", &Settings::screenshot_key},
+    // The gamepad's controls, in their order: gamepad.h's buttons, then the triggers.
+    {"pad_a", &Settings::pad_a},
+    {"pad_b", &Settings::pad_b},
+    {"pad_x", &Settings::pad_x},
+    {"pad_y", &Settings::pad_y},
+    {"pad_back", &Settings::pad_back},
+    {"pad_guide", &Settings::pad_guide},
+    {"pad_start", &Settings::pad_start},
+    {"pad_left_stick", &Settings::pad_left_stick},
+    {"pad_right_stick", &Settings::pad_right_stick},
+    {"pad_left_shoulder", &Settings::pad_left_shoulder},
+    {"pad_right_shoulder", &Settings::pad_right_shoulder},
+    {"pad_up", &Settings::pad_up},
+    {"pad_down", &Settings::pad_down},
+    {"pad_left", &Settings::pad_left},
+    {"pad_right", &Settings::pad_right},
+    {"pad_left_trigger", &Settings::pad_left_trigger},
+    {"pad_right_trigger", &Settings::pad_right_trigger},
 };
+constexpr int kFirstPadKey = 1;
+static_assert(sizeof kNamedKeys / sizeof kNamedKeys[0] == kFirstPadKey + kPadControlCount, "a setting a control");
 
 // "key %d" as sscanf reads it (blanks, sign, digits), but saturating; false
 // leaves the value as it was.
@@ -94,21 +114,18 @@ bool ParseKeySetting(const char* line, int number, const char* name, uint32_t* f
 void ParseNamedKey(const char* line, int number) {
     for (const NamedKey& key : kNamedKeys)
         if (ParseKeySetting(line, number, key.name, &(settings.*key.field))) return;
-    if (std::strncmp(line, "pad_", 4) != 0) return;
-    for (int control = 0; control < kPadControlCount; ++control) {
-        const std::string name = std::string("pad_") + PadControlName(control);
-        if (ParseKeySetting(line, number, name.c_str(), &settings.pad_keys[control])) return;
-    }
 }
 
 }  // namespace
 
 Settings& GetSettings() { return settings; }
 
-const char* PadControlName(int control) {
-    if (control == kPadLeftTriggerControl) return plat::PadAxisName(plat::kPadLeftTrigger);
-    if (control == kPadRightTriggerControl) return plat::PadAxisName(plat::kPadRightTrigger);
-    return plat::PadButtonName(control);
+uint32_t PadControlKey(const Settings& s, int control) {
+    return control >= 0 && control < kPadControlCount ? s.*kNamedKeys[kFirstPadKey + control].field : 0;
+}
+
+const char* PadControlSetting(int control) {
+    return control >= 0 && control < kPadControlCount ? kNamedKeys[kFirstPadKey + control].name : nullptr;
 }
 
 void ReadConfig() {

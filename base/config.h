@@ -26,18 +26,20 @@ struct Settings {
     int32_t pad_stick_keys = 1;  // the left stick presses the keys of pad_up, pad_down, pad_left, pad_right
     // Settings naming a key: its virtual-key code, 0 for none.
     uint32_t screenshot_key = plat::VK_F12;
-    // pad_a, pad_b, ... pad_right_trigger: the key each control presses. By
-    // default the d-pad (and the left stick) are the arrow keys, A is Space,
-    // Start is Enter and Back is Escape.
-    uint32_t pad_keys[kPadControlCount] = {
-        plat::VK_SPACE, 0, 0, 0, plat::VK_ESCAPE, 0, plat::VK_RETURN, 0, 0, 0, 0,
-        plat::VK_UP, plat::VK_DOWN, plat::VK_LEFT, plat::VK_RIGHT, 0, 0,
-    };
+    // The key each gamepad control presses. By default the d-pad (and the
+    // left stick) are the arrow keys, A is Space, Start is Enter and Back is
+    // Escape.
+    uint32_t pad_a = plat::VK_SPACE, pad_b = 0, pad_x = 0, pad_y = 0;
+    uint32_t pad_back = plat::VK_ESCAPE, pad_guide = 0, pad_start = plat::VK_RETURN;
+    uint32_t pad_left_stick = 0, pad_right_stick = 0, pad_left_shoulder = 0, pad_right_shoulder = 0;
+    uint32_t pad_up = plat::VK_UP, pad_down = plat::VK_DOWN, pad_left = plat::VK_LEFT, pad_right = plat::VK_RIGHT;
+    uint32_t pad_left_trigger = 0, pad_right_trigger = 0;
 };
 
-// "a", "left_shoulder", ... "right_trigger": the name of a control in its
-// setting (pad_ and the name).
-const char* PadControlName(int control);
+// The key a gamepad control (below kPadControlCount) presses; 0 for none.
+uint32_t PadControlKey(const Settings& settings, int control);
+// The setting of a control: "pad_a", ... "pad_right_trigger".
+const char* PadControlSetting(int control);
 
 // Reads "zynor.ini" from the working folder; a missing file leaves all off.
 void ReadConfig();

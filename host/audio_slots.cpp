@@ -55,6 +55,20 @@ int32_t IsSoundActive(int32_t channel) {
     return t && t->SOMX_GetState(channel) != 0 ? 1 : 0;
 }
 
+namespace {
+
+// The sound's length in sample frames, for the cache's line and the game.
+uint32_t SampleFrames(const Sample& sample) {
+    const int64_t frameBytes = int64_t{sample.channels} * (sample.bits / 8);
+    if (frameBytes <= 0) return 0;
+    const int32_t bytes = sample.kind == SAMPLE_STREAM ? sample.decodedLength
+                          : sample.kind == SAMPLE_PCM  ? sample.length
+                                                       : 0;
+    return bytes > 0 ? static_cast<uint32_t>(bytes / frameBytes) : 0;
+}
+
+}  // namespace
+
 bool MixerSoundLoader(SoundEntry* sound) {
     if (!AudioEnabled()) return false;
     // Never null: a failed load is a silent record. The mixer's spare (a full
@@ -66,7 +80,7 @@ bool MixerSoundLoader(SoundEntry* sound) {
     sound->sample = sample;
     sound->rate = sample->rate;
     sound->channels = sample->channels;
-    sound->length = 0;
+    sound->length = SampleFrames(*sample);
     return true;
 }
 

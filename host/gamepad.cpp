@@ -83,7 +83,7 @@ void PollGamepads() {
         const uint32_t held = pad.connected ? HeldControls(pad, track.controls) : 0;
         const uint32_t changed = held ^ track.controls;
         for (int control = 0; control < kPadControlCount; ++control)
-            if (changed >> control & 1u) Press(settings.pad_keys[control], (held >> control & 1u) != 0);
+            if (changed >> control & 1u) Press(PadControlKey(settings, control), (held >> control & 1u) != 0);
         track.controls = held;
     }
 }

@@ -56,6 +56,16 @@ void ValidateVideoParams(HostInterface& host) {
     Log("Prog Video parms: %dx%dx%d fullscreen", host.videoWidth, host.videoHeight, host.videoBpp);
 }
 
+namespace {
+
+// What was wrong with the program's audio parameters, and what is allowed.
+void LogAudioParamsFault(int32_t rate, int32_t channels) {
+    if (rate != 22050 && rate != 44100) Log("> audioRate %d: allowed are 22050 and 44100\n", rate);
+    if (channels <= 0) Log("> audioChannels %d: allowed are 1 and more (mixer channels)\n", channels);
+}
+
+}  // namespace
+
 void ValidateAudioParams(HostInterface& host) {
     Log("> audio parms: %dHz stereo output with %d channels", host.audioRate, host.audioChannels);
     if (host.audioChannels > 0 && (host.audioRate == 22050 || host.audioRate == 44100)) {
@@ -63,9 +73,12 @@ void ValidateAudioParams(HostInterface& host) {
         return;
     }
     Log(" ... invalid  => forcing ok\n");
+    const int32_t askedRate = host.audioRate;
+    const int32_t askedChannels = host.audioChannels;
     host.audioRate = 44100;
     host.audioChannels = 32;
     Log("Progs Audio parms: %dHz stereo output with %d channels ... ok\n", host.audioRate, host.audioChannels);
+    LogAudioParamsFault(askedRate, askedChannels);
 }
 
 bool CoreInit() {
@@ -76,6 +89,7 @@ bool CoreInit() {
         // Name the file actually looked for on this platform.
         const std::string file = plat::ModuleFileName("image_tool.dll");
         Log("<= Missing file: '%s'.\n", file.c_str());
+        Log("<= %s\n", ImageToolError());
         plat::ShowMessageBox(("Missing file " + file + "\n").c_str(), "zynor is upset");
         return false;
     }

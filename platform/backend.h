@@ -52,8 +52,13 @@ constexpr int kMaxFramesPerSecond = 1000;
 // line goes to *errors (reported and ignored as well when errors is null).
 std::vector<std::string> ParseBackendOptions(int argc, char** argv, BackendOptions* out,
                                              std::vector<std::string>* errors = nullptr);
-// One line per option above: "  --name VALUE   what it does".
+// One line per option above: "  --name VALUE   what it does"; then, on a
+// build without the headless backend, the options it lacks (a lacked option
+// or its ZYNOR_ setting is refused in the same words).
 std::string BackendOptionsHelp();
+// The help's last paragraphs: the environment forms, where to read more, the
+// exit codes, as they are on this build.
+std::string BackendHelpNotes();
 // What is wrong with the backend-specific options given on the command line,
 // read as the backend will read them (relative paths from the working folder).
 std::vector<std::string> CheckCommandLineOptions(const BackendOptions& options);

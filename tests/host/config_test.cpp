@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "base/config.h"
+#include "platform/key_names.h"
 #include "scratch_dir.h"
 
 namespace zyn {
@@ -177,13 +178,22 @@ TEST(ReadConfig, PadKeys) {
     };
     for (const auto& c : cases) {
         std::ofstream("zynor.ini") << c.text;
-        GetSettings().pad_keys[c.control] = 5;
         testing::internal::CaptureStdout();
         ReadConfig();
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(GetSettings().pad_keys[c.control], c.expected) << c.text << " control " << c.control;
+        EXPECT_EQ(PadControlKey(GetSettings(), c.control), c.expected) << c.text << " control " << c.control;
     }
     std::filesystem::remove("zynor.ini");
+}
+
+// Each control's setting is named after the control as scripts name it.
+TEST(ReadConfig, PadSettingsFollowTheControlNames) {
+    for (int control = 0; control < kPadControlCount; ++control) {
+        const char* name = control == kPadLeftTriggerControl    ? plat::PadAxisName(plat::kPadLeftTrigger)
+                           : control == kPadRightTriggerControl ? plat::PadAxisName(plat::kPadRightTrigger)
+                                                                : plat::PadButtonName(control);
+        EXPECT_EQ(std::string(PadControlSetting(control)), std::string("pad_") + name);
+    }
 }
 
 }  // namespace
