@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -34,6 +34,18 @@ std::vector<std::filesystem::path> Screenshots(const GameFolder& game) {
     return files;
 }
 
+// screenshot_YYYY-MM-DD_HH-MM-SS.png, or with _N before .png.
+bool TimeNamed(const std::string& file) {
+    const std::string shape = "screenshot_dddd-dd-dd_dd-dd-dd";
+    if (file.size() < shape.size() + 4 || file.compare(file.size() - 4, 4, ".png") != 0) return false;
+    for (size_t i = 0; i < shape.size(); ++i)
+        if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(file[i])) : file[i] != shape[i]) return false;
+    const std::string rest = file.substr(shape.size(), file.size() - 4 - shape.size());
+    if (rest.empty()) return true;
+    return rest.size() >= 2 && rest[0] == '_' &&
+           std::all_of(rest.begin() + 1, rest.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
 class ScreenshotKey : public ::testing::TestWithParam<ShotCase> {};
 
 TEST_P(ScreenshotKey, SavesThePresentedFrame) {
@@ -46,10 +58,9 @@ TEST_P(ScreenshotKey, SavesThePresentedFrame) {
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::vector<std::filesystem::path> files = Screenshots(game);
     ASSERT_EQ(files.size(), c.shotFrames.size()) << run.out;
-    const std::regex name(R"(screenshot_\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.png)");
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string file = files[i].filename().string();
-        EXPECT_TRUE(std::regex_match(file, name)) << file;
+        EXPECT_TRUE(TimeNamed(file)) << file;
         EXPECT_NE(run.out.find("> screenshot 320x240 saved as screenshots/" + file + "\n"), std::string::npos)
             << run.out;
         char frame[32];
