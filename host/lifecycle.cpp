@@ -29,6 +29,16 @@
 
 namespace zyn {
 
+namespace {
+
+// Someone watches the run and has not asked to skip the wait (--no-wait,
+// wait_at_exit 0).
+bool WaitForKeyAtExit() {
+    return plat::RunIsInteractive() && !plat::RunOptions().noWait && GetSettings().wait_at_exit != 0;
+}
+
+}  // namespace
+
 void ValidateVideoParams(HostInterface& host) {
     Log("> video parms: %dx%dx%d ", host.videoWidth, host.videoHeight, host.videoBpp);
     Log(host.windowed ? "windowed" : "fullscreen");
@@ -143,7 +153,7 @@ void ShutdownHost(int exitCode) {
     ReportUnwrittenLogLines();  // after the last line, before the key prompt
     // A run that ends by itself (headless, a frame limit, no terminal) has
     // nobody to press a key.
-    if (plat::RunIsInteractive()) {
+    if (WaitForKeyAtExit()) {
         std::fputs("<Press enter to exit>\n", stdout);
         std::fflush(stdout);
         plat::WaitForConsoleKey();

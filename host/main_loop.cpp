@@ -1,5 +1,6 @@
-// host/main_loop.cpp - message pump, 1 ms pacing, the active-window test and
-// the frame step with its frame-rate count.
+// host/main_loop.cpp - message pump, 1 ms pacing (and a frame cap when one
+// is asked for, frame_pacer.h), the active-window test and the frame step
+// with its frame-rate count.
 #include "host/host.h"
 
 #include <cstdio>
@@ -9,7 +10,10 @@
 #include "display/window_state.h"
 #include "host/audio_slots.h"
 #include "host/console.h"
+#include "host/frame_pacer.h"
+#include "host/gamepad.h"
 #include "host/record.h"
+#include "host/screenshot.h"
 #include "host/window_proc.h"
 #include "platform/os.h"
 #include "platform/window.h"
@@ -46,7 +50,7 @@ Pump PumpMessages(int* exitCode) {
             *exitCode = static_cast<int>(message.wParam);
             return Pump::QuitMessage;
         }
-        plat::TranslateMessage(message);
+        if (!ConsoleKeyTypesNothing(message.message, message.wParam)) plat::TranslateMessage(message);
         plat::DispatchMessage(message);
     }
     return Pump::Done;
@@ -74,11 +78,14 @@ int RunMainLoop() {
     int exitCode = 0;
     rate.lastTick = plat::TickMs();
     plat::BeginTimerPeriod(1);
+    StartFramePacing();
     for (;;) {
+        WaitForFrameSlot();  // a frame cap sleeps here; input is pumped after it
         // A closed window ends the loop like Quit, so the orderly shutdown
         // (and the program's Shutdown) still runs.
         bool closed = PumpMessages(&exitCode) == Pump::QuitMessage;
         if (closed) core.quitFlag = 1;
+        else PollGamepads();
 
         // At least a millisecond on; a replay's pass reads the time recorded.
         const uint32_t now = BeginPass(rate.lastTick);
@@ -86,10 +93,12 @@ int RunMainLoop() {
         if (!closed) {
             if (plat::GetActiveWindow() == GetWindowState().hostWindow) {
                 NoteWindowActive(true);
-                if (GetWindowFlags().visible)
+                if (GetWindowFlags().visible) {
                     FrameStep(static_cast<int32_t>(now - rate.lastTick));
-                else
+                    NoteFrameShown();
+                } else {
                     plat::SleepMs(10);
+                }
                 // Also while minimised, and whether or not the device started.
                 MixerActivePass();
             } else {
@@ -122,7 +131,9 @@ void FrameStep(int32_t deltaMs) {
             rate.frameSeconds = 0.0f;
         }
         if (GetConsole().frameRateOverlay) DrawFrameRateOverlay();
+        BeforePresentForScreenshot();
         PresentFrame(GetHostCore().table);
+        AfterPresentForScreenshot();
     }
 }
 

@@ -117,20 +117,46 @@ std::string ProgramIdentity() {
     return name + text;
 }
 
+// The settings of zynor.ini that change what the game sees: the console,
+// the budgets, the keys the gamepad's controls press.
+struct NumberSetting {
+    const char* name;
+    int32_t Settings::*field;
+};
+constexpr NumberSetting kNumberSettings[] = {
+    {"enable_console", &Settings::enable_console},
+    {"pixel_budget_mb", &Settings::pixel_budget_mb},
+    {"sound_budget_mb", &Settings::sound_budget_mb},
+    {"pad_stick_keys", &Settings::pad_stick_keys},
+};
+struct KeySetting {
+    const char* name;
+    uint32_t Settings::*field;
+};
+constexpr KeySetting kKeySettings[] = {
+    {"screenshot_key", &Settings::screenshot_key}, {"pad_a", &Settings::pad_a}, {"pad_b", &Settings::pad_b},
+    {"pad_x", &Settings::pad_x}, {"pad_y", &Settings::pad_y}, {"pad_back", &Settings::pad_back},
+    {"pad_guide", &Settings::pad_guide}, {"pad_start", &Settings::pad_start},
+    {"pad_left_stick", &Settings::pad_left_stick}, {"pad_right_stick", &Settings::pad_right_stick},
+    {"pad_left_shoulder", &Settings::pad_left_shoulder}, {"pad_right_shoulder", &Settings::pad_right_shoulder},
+    {"pad_up", &Settings::pad_up}, {"pad_down", &Settings::pad_down}, {"pad_left", &Settings::pad_left},
+    {"pad_right", &Settings::pad_right}, {"pad_left_trigger", &Settings::pad_left_trigger},
+    {"pad_right_trigger", &Settings::pad_right_trigger},
+};
+
 std::string SettingsFact() {
     const Settings& s = GetSettings();
-    return "enable_console=" + std::to_string(s.enable_console) + " pixel_budget_mb=" +
-           std::to_string(s.pixel_budget_mb) + " sound_budget_mb=" + std::to_string(s.sound_budget_mb);
+    std::string fact;
+    for (const NumberSetting& n : kNumberSettings) fact += std::string(fact.empty() ? "" : " ") + n.name + "=" + std::to_string(s.*n.field);
+    for (const KeySetting& k : kKeySettings) fact += std::string(" ") + k.name + "=" + std::to_string(s.*k.field);
+    return fact;
 }
 
 // One "name=value" of the settings fact; false when it is not there.
-bool SettingIn(const std::string& fact, const std::string& name, int32_t* value) {
+bool SettingIn(const std::string& fact, const std::string& name, long* value) {
     const size_t at = (" " + fact).find(" " + name + "=");
     if (at == std::string::npos) return false;
-    long v = 0;
-    if (std::sscanf(fact.c_str() + at + name.size() + 1, "%ld", &v) != 1) return false;
-    *value = static_cast<int32_t>(v);
-    return true;
+    return std::sscanf(fact.c_str() + at + name.size() + 1, "%ld", value) == 1;
 }
 
 }  // namespace
@@ -141,9 +167,11 @@ void ApplyReplayedSettings() {
     const char* fact = plat::ReplayFact("settings");
     if (!fact) return;
     Settings& s = GetSettings();
-    SettingIn(fact, "enable_console", &s.enable_console);
-    SettingIn(fact, "pixel_budget_mb", &s.pixel_budget_mb);
-    SettingIn(fact, "sound_budget_mb", &s.sound_budget_mb);
+    long v = 0;
+    for (const NumberSetting& n : kNumberSettings)
+        if (SettingIn(fact, n.name, &v)) s.*n.field = static_cast<int32_t>(v);
+    for (const KeySetting& k : kKeySettings)
+        if (SettingIn(fact, k.name, &v) && v >= 0 && v <= 254) s.*k.field = static_cast<uint32_t>(v);
 }
 
 bool CheckReplayedProgram() {

@@ -26,6 +26,8 @@ struct BackendOptions {
     int frames = 0;            // close the window after this many frames (0: never)
     int virtualFrameMs = 0;    // 0 = real clock, else a virtual clock of this step per frame
     bool vsync = false;        // present in step with the display's refresh (sdl)
+    int maxFps = -1;           // at most this many frames a second (0: no cap; -1: not given)
+    bool noWait = false;       // end without waiting for a key
     // Backend-specific options, in order: the environment's, then the command line's.
     std::vector<BackendOption> extra;
 
@@ -33,8 +35,12 @@ struct BackendOptions {
     const char* Extra(const char* key) const;
 };
 
+// The largest --max-fps: a cap above it would be a sleep shorter than the tick.
+constexpr int kMaxFramesPerSecond = 1000;
+
 // Options known here:
 //   --platform headless|sdl    --frames N    --virtual-clock MS    --vsync[=0|1]
+//   --max-fps N    --no-wait[=0|1]
 // and the headless backend's (see platform/README.md):
 //   --desktop WxHxBPP  --modes LIST  --fail CALL=CODE,...  --lose LIST
 //   --pitch-pad BYTES  --capture FRAMES  --capture-dir DIR  --sound-fail LIST
@@ -76,6 +82,8 @@ void SetVsync(bool on);
 // A run someone watches: a window on a display, no frame limit, started from
 // a terminal. Only such a run waits for a key before it ends.
 bool RunIsInteractive();
+// The options the run was started with (the backend's name resolved).
+const BackendOptions& RunOptions();
 // The process's exit code for the host's: kBackendFailedExitCode instead of
 // 0 when the backend could not do what the run asked (a capture not written).
 constexpr int kBackendFailedExitCode = 3;

@@ -69,7 +69,7 @@ std::string TypedCharWord(uint8_t ch);
 
 // An item the host plays in its pass: `mixer-thread TEXT` (what the sound
 // mixer's thread logged), `mixer-call TEXT` (what the mixer logged in a
-// call of the game's), `answer ...` (what a read-back of the mixer gave).
+// call of the game's).
 struct HostItem {
     int pass = 0;
     std::string word;

@@ -38,7 +38,8 @@ constexpr const char* kLackedOwner = "the headless backend of the Linux and Wind
 constexpr const char* kThisBuild = "this web build";
 
 #if defined(_WIN32) && !defined(ZYNOR_WINDOWS_HEADLESS)
-constexpr const char* kVsyncHelp = "copy each frame to the screen at the display's vertical blank";
+constexpr const char* kVsyncHelp =
+    "copy each frame to the screen at the display's vertical blank (paced by the timer where it does not wait)";
 constexpr const char* kHelpNotes =
     "\n"
     "Every option --NAME can also be set as ZYNOR_NAME (capitals, '_' for '-');\n"
@@ -49,7 +50,7 @@ constexpr const char* kHelpNotes =
     "code), 1 start-up failed (game program, image plug-in or display; started\n"
     "without a console, a message box says why), 2 the command line is wrong.\n";
 #else
-constexpr const char* kVsyncHelp = "present in step with the display's refresh (sdl; else as fast as frames run)";
+constexpr const char* kVsyncHelp = "present in step with the display's refresh (else as fast as frames run)";
 constexpr const char* kHelpNotes =
     "\n"
     "Every option --NAME can also be set as ZYNOR_NAME (capitals, '_' for '-');\n"
@@ -71,7 +72,7 @@ bool IsBackendName(const std::string& name) {
 
 namespace {
 
-// Every option, in the order --help lists them. Those past vsync go to extra.
+// Every option, in the order --help lists them. Those past no-wait go to extra.
 struct OptionInfo {
     const char* name;
     const char* value;  // null: a flag ("--vsync", or "--vsync=0" to turn it off)
@@ -82,6 +83,8 @@ constexpr OptionInfo kOptions[] = {
     {"platform", nullptr, nullptr},
     {"frames", "N", "close the window after N frames, so the run ends by itself"},
     {"vsync", nullptr, kVsyncHelp},
+    {"max-fps", "N", "at most N frames a second, sleeping between them (0: no cap)"},
+    {"no-wait", nullptr, "end without waiting for Enter, also when started from a terminal"},
     {"virtual-clock", "MS", "a virtual clock moving MS (at most 10000) per frame: same game and input, same frames"},
     {"record", "FILE", "record every input and frame time of the run into FILE, for --replay"},
     {"desktop", "WxHxBPP", "headless: desktop size and depth (default 1024x768x32)", true},
@@ -136,9 +139,15 @@ std::string Apply(BackendOptions* out, const std::string& key, const std::string
             return bad + " (want milliseconds per frame, 0 to " + std::to_string(kMaxVirtualFrameMs) + ")";
         }
         out->virtualFrameMs = ms;
-    } else if (key == "vsync") {
+    } else if (key == "vsync" || key == "no-wait") {
         if (value != "0" && value != "1") return bad + " (want 0 or 1)";
-        out->vsync = value == "1";
+        (key == "vsync" ? out->vsync : out->noWait) = value == "1";
+    } else if (key == "max-fps") {
+        int fps = 0;
+        if (!ParseCount(value, &fps) || fps > kMaxFramesPerSecond) {
+            return bad + " (want frames a second, 0 to " + std::to_string(kMaxFramesPerSecond) + ")";
+        }
+        out->maxFps = fps;
     } else {
         out->extra.push_back(BackendOption{key, value, commandLine});
     }

@@ -1,11 +1,11 @@
-// platform/common/key_names.cpp - virtual-key names both ways.
-#include "platform/common/key_names.h"
+// platform/common/key_names.cpp - the one table of key names.
+#include "platform/key_names.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "platform/gamepad.h"
 #include "platform/window.h"
 
 namespace zyn::plat {
@@ -16,7 +16,6 @@ struct KeyName {
     uint32_t vk;
 };
 
-// The first name of a key is the one written.
 constexpr KeyName kKeyNames[] = {
     {"BACK", VK_BACK}, {"BACKSPACE", VK_BACK}, {"TAB", VK_TAB}, {"ENTER", VK_RETURN}, {"RETURN", VK_RETURN},
     {"SHIFT", VK_SHIFT}, {"CTRL", VK_CONTROL}, {"CONTROL", VK_CONTROL}, {"ALT", VK_MENU}, {"MENU", VK_MENU},
@@ -26,44 +25,59 @@ constexpr KeyName kKeyNames[] = {
     {"DELETE", VK_DELETE}, {"CONSOLE", VK_OEM_5},
 };
 
-bool SameWord(const std::string& a, const char* b) {
-    if (a.size() != std::strlen(b)) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    }
-    return true;
+constexpr const char* kPadButtons[] = {
+    "a", "b", "x", "y", "back", "guide", "start", "left_stick", "right_stick", "left_shoulder", "right_shoulder",
+    "up", "down", "left", "right",
+};
+static_assert(sizeof kPadButtons / sizeof kPadButtons[0] == kPadButtonCount, "a name for every button");
+constexpr const char* kPadAxes[] = {"left_x", "left_y", "right_x", "right_y", "left_trigger", "right_trigger"};
+static_assert(sizeof kPadAxes / sizeof kPadAxes[0] == kPadAxisCount, "a name for every axis");
+
+template <size_t N>
+int IndexOf(const char* const (&names)[N], const std::string& name) {
+    for (size_t i = 0; i < N; ++i)
+        if (name == names[i]) return static_cast<int>(i);
+    return -1;
 }
 
-bool ParseNumber(const std::string& t, int* out) {
+bool SameLetters(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i) {
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return i == a.size() && b[i] == '\0';
+}
+
+bool ParseNumber(const std::string& t, long* out) {
     if (t.empty()) return false;
     char* end = nullptr;
-    const long v = std::strtol(t.c_str(), &end, 0);
-    if (*end != '\0' || v < -1000000 || v > 1000000) return false;
-    *out = static_cast<int>(v);
-    return true;
+    *out = std::strtol(t.c_str(), &end, 0);
+    return *end == '\0';
 }
 
 }  // namespace
 
 bool ParseVirtualKey(const std::string& token, uint32_t* vk) {
+    if (token.empty()) return false;
     if (token.size() == 1 && std::isalnum(static_cast<unsigned char>(token[0]))) {
         *vk = static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(token[0])));
         return true;
     }
     for (const KeyName& k : kKeyNames) {
-        if (SameWord(token, k.name)) {
+        if (SameLetters(token, k.name)) {
             *vk = k.vk;
             return true;
         }
     }
-    if (!token.empty() && (token[0] == 'F' || token[0] == 'f') && token.size() <= 3) {
-        int f = 0;
-        if (ParseNumber(token.substr(1), &f) && f >= 1 && f <= 24) {
-            *vk = VK_F1 + static_cast<uint32_t>(f - 1);
+    long v = 0;
+    if ((token[0] == 'F' || token[0] == 'f') && token.size() <= 3) {
+        if (std::isdigit(static_cast<unsigned char>(token[1])) && ParseNumber(token.substr(1), &v) && v >= 1 &&
+            v <= 24) {
+            *vk = VK_F1 + static_cast<uint32_t>(v - 1);
             return true;
         }
     }
-    int v = 0;
     if (ParseNumber(token, &v) && v >= 1 && v <= 254) {
         *vk = static_cast<uint32_t>(v);
         return true;
@@ -74,7 +88,7 @@ bool ParseVirtualKey(const std::string& token, uint32_t* vk) {
 std::string VirtualKeyWord(uint32_t vk) {
     if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return std::string(1, static_cast<char>(vk));
     for (const KeyName& k : kKeyNames) {
-        if (k.vk == vk) return k.name;
+        if (k.vk == vk) return k.name;  // the first name of a key is the one written
     }
     char word[8];
     if (vk >= VK_F1 && vk < VK_F1 + 24) {
@@ -84,5 +98,10 @@ std::string VirtualKeyWord(uint32_t vk) {
     }
     return word;
 }
+
+const char* PadButtonName(int button) { return button >= 0 && button < kPadButtonCount ? kPadButtons[button] : nullptr; }
+const char* PadAxisName(int axis) { return axis >= 0 && axis < kPadAxisCount ? kPadAxes[axis] : nullptr; }
+int PadButtonByName(const std::string& name) { return IndexOf(kPadButtons, name); }
+int PadAxisByName(const std::string& name) { return IndexOf(kPadAxes, name); }
 
 }  // namespace zyn::plat

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/common/key_names.h"
+#include "platform/key_names.h"
 #include "platform/os.h"
 
 namespace zyn::plat {

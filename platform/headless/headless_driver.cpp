@@ -12,6 +12,8 @@
 #include "platform/driver.h"
 #include "platform/headless/headless_options.h"
 #include "platform/soft/native_events.h"
+#include "platform/soft/native_pads.h"
+#include "platform/soft/primary_picture.h"
 #include "platform/os.h"
 #include "platform/recording.h"
 #include "platform/soft/window_system.h"
@@ -44,6 +46,7 @@ public:
         framesDone_ = 0;
         pictures_.Start(config_.capture);
         sound_.Start(config_.capture);
+        for (int& slot : padSlots_) slot = -1;
         return true;
     }
 
@@ -143,6 +146,16 @@ private:
         case ScriptOp::Moved: NativeClientMoved(w, item.b, item.c); break;
         case ScriptOp::Time: break;  // the pass's clock (ReadPassTick)
         case ScriptOp::Host: break;  // the host's, in a replay
+        case ScriptOp::PadConnect:
+            if (padSlots_[item.a] < 0) padSlots_[item.a] = NativePadConnected(item.text);
+            break;
+        case ScriptOp::PadDisconnect:
+            NativePadDisconnected(padSlots_[item.a]);
+            padSlots_[item.a] = -1;
+            break;
+        case ScriptOp::PadDown:
+        case ScriptOp::PadUp: NativePadButton(padSlots_[item.a], item.b, item.op == ScriptOp::PadDown); break;
+        case ScriptOp::PadAxis: NativePadAxis(padSlots_[item.a], item.b, item.value); break;
         }
     }
 
@@ -151,6 +164,7 @@ private:
     SoundCapture sound_;
     size_t next_ = 0;
     int framesDone_ = 0;
+    int padSlots_[kMaxPads] = {-1, -1, -1, -1};  // the slot of each scripted pad
 };
 
 }  // namespace

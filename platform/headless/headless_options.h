@@ -33,7 +33,5 @@ struct HeadlessConfig {
 HeadlessConfig ReadHeadlessConfig(const BackendOptions& options);
 // The problems ReadHeadlessConfig finds in these options.
 std::vector<std::string> HeadlessOptionProblems(const BackendOptions& options);
-// "1,5,10-20", "all" or "last" (the frame limit); false when malformed.
-bool ParseFrameList(const std::string& text, int lastFrame, bool* all, std::set<int>* frames);
 
 }  // namespace zyn::plat

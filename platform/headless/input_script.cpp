@@ -9,13 +9,14 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/gamepad.h"
 #include "platform/window.h"
 
 namespace zyn::plat {
 namespace {
 
 // Items of a recording that the host plays back itself (platform/recording.h).
-constexpr const char* kHostItemWords[] = {"mixer-thread", "mixer-call", "answer"};
+constexpr const char* kHostItemWords[] = {"mixer-thread", "mixer-call"};
 
 struct OemChars {
     uint32_t vk;
@@ -66,6 +67,34 @@ std::string Trim(const std::string& s) {
     if (a == std::string::npos) return "";
     const size_t b = s.find_last_not_of(" \t\r");
     return s.substr(a, b - a + 1);
+}
+
+// pad N connect [NAME], pad N disconnect, pad N down|up BUTTON, pad N axis AXIS VALUE.
+bool ParsePadItem(const std::vector<std::string>& args, ScriptItem* item) {
+    if (args.size() < 2 || !ParseInt(args[0], &item->a) || item->a < 0 || item->a >= kMaxPads) return false;
+    const std::string& what = args[1];
+    if (what == "connect") {
+        item->op = ScriptOp::PadConnect;
+        for (size_t i = 2; i < args.size(); ++i) item->text += (i > 2 ? " " : "") + args[i];
+        if (item->text.empty()) item->text = "Scripted pad " + args[0];
+        return true;
+    }
+    if (what == "disconnect") {
+        item->op = ScriptOp::PadDisconnect;
+        return args.size() == 2;
+    }
+    if (what == "down" || what == "up") {
+        item->op = what == "down" ? ScriptOp::PadDown : ScriptOp::PadUp;
+        return args.size() == 3 && (item->b = PadButtonByName(args[2])) >= 0;
+    }
+    if (what == "axis") {
+        item->op = ScriptOp::PadAxis;
+        if (args.size() != 4 || (item->b = PadAxisByName(args[2])) < 0) return false;
+        char* end = nullptr;
+        item->value = std::strtof(args[3].c_str(), &end);
+        return *end == '\0' && item->value >= -1.0f && item->value <= 1.0f;
+    }
+    return false;
 }
 
 bool ParseItem(const std::string& text, ScriptItem* item) {
@@ -133,6 +162,7 @@ bool ParseItem(const std::string& text, ScriptItem* item) {
         item->op = ScriptOp::SysCommand;
         return n == 1 && ParseInt(args[0], &item->a);
     }
+    if (op == "pad") return ParsePadItem(args, item);
     if (op == "lose") {
         if (n != 1) return false;
         if (args[0] == "back") item->op = ScriptOp::LoseBack;

@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/key_names.h"
+#include "platform/key_names.h"
 
 namespace zyn::plat {
 
 enum class ScriptOp {
     KeyDown, KeyRepeat, KeyUp, Type, Move, Press, Release, Activate, Deactivate,
     Minimize, Restore, Resize, Close, SysCommand, LoseBack, LosePrimary, Capture,
+    PadConnect, PadDisconnect, PadDown, PadUp, PadAxis,
     Char, Moved, Time,
-    Host,  // an item the host plays in a replay: `mixer TEXT`, `answer ...`
+    Host,  // an item the host plays in a replay: `mixer-thread TEXT`, `mixer-call TEXT`
 };
 
 struct ScriptItem {
@@ -22,8 +23,9 @@ struct ScriptItem {
     ScriptOp op = ScriptOp::Close;
     uint32_t vk = 0;
     int typedChar = -1;      // key-down: -1 derives it from a US layout, 0 types nothing
-    int a = 0, b = 0, c = 0; // button, x, y / width, height / command, character, milliseconds
-    std::string text;        // Type: UTF-8; Host: the words after the item's word
+    int a = 0, b = 0, c = 0; // button, x, y / width, height / command / pad, its button or axis / character, milliseconds
+    float value = 0;         // PadAxis
+    std::string text;        // Type: UTF-8; PadConnect: the pad's name; Host: the words after the item's word
     std::string word;        // Host: the item's word
     int line = 0;            // where it came from, for messages
 };

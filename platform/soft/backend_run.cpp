@@ -1,5 +1,6 @@
 // platform/soft/backend_run.cpp - the run's bookkeeping the in-memory
-// backends share (backend_run.h). Main thread.
+// backends share (backend_run.h), and what the host asks of the run: its
+// options and the picture a presentation showed. Main thread.
 #include "platform/soft/backend_run.h"
 
 #include <cstdio>
@@ -7,9 +8,11 @@
 
 #include "platform/os.h"
 #include "platform/recording.h"
+#include "platform/shown_picture.h"
 #include "platform/soft/display_system.h"
 #include "platform/soft/message_queue.h"
 #include "platform/soft/native_events.h"
+#include "platform/soft/native_pads.h"
 #include "platform/soft/window_system.h"
 #include "platform/window.h"
 
@@ -48,10 +51,22 @@ void StopBackendRun() {
     }
     ResetMessageQueue();
     ResetNativeInput();
+    ResetNativePads();
     StopVirtualClock();
     ResetPasses();
     run.framesDone = 0;
     run.closing = false;
+}
+
+const BackendOptions& RunOptions() { return GetBackendRun().options; }
+
+void KeepNextShownPicture() {
+    if (Driver* driver = GetBackendRun().driver.get()) driver->KeepNextShown();
+}
+
+bool ReadShownPicture(ShownPicture* out) {
+    Driver* driver = GetBackendRun().driver.get();
+    return driver && driver->ReadShown(out);
 }
 
 void EndBackendFrame() {

@@ -4,10 +4,11 @@
 // Main thread.
 #include "platform/soft/display_system.h"
 
+#include "platform/shown_picture.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "platform/common/picture_file.h"
 #include "platform/driver.h"
 #include "platform/soft/surface_copy.h"
 #include "platform/soft/window_system.h"
@@ -141,7 +142,7 @@ PixelFormat DisplayFormat() {
 }
 
 uint32_t DecodePixel(const PixelFormat& f, const uint8_t* p) {
-    return DecodeMaskedPixel(f.BytesPerPixel(), f.redMask, f.greenMask, f.blueMask, p);
+    return DecodeScreenPixel(static_cast<uint32_t>(f.BytesPerPixel()), f.redMask, f.greenMask, f.blueMask, p);
 }
 
 void ConfigureDisplay(const DisplaySetup& setup) {

@@ -1,15 +1,14 @@
-// platform/soft/run_capture.cpp - the capture options, and the pictures and
-// sound a run keeps. The picture is the window's client area of the primary
-// surface (the whole screen in full screen), converted back from the
-// display's format.
+// platform/soft/run_capture.cpp - the pictures and sound a run keeps. The
+// picture is the window's client area of the primary surface (the whole
+// screen in full screen), converted back from the display's format.
 #include "platform/soft/run_capture.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/soft/capture.h"
+#include "platform/shown_picture.h"
 #include "platform/soft/display_system.h"
-#include "platform/soft/window_system.h"
+#include "platform/soft/primary_picture.h"
 
 namespace zyn::plat {
 
@@ -31,17 +30,10 @@ void FrameCapture::FrameDone(int frame) {
 }
 
 void FrameCapture::Write(int frame) {
-    const SurfaceObject* primary = PrimarySurface();
-    if (!primary) return;
-    WinRect r{0, 0, primary->width, primary->height};
-    const WindowObject* w = LiveWindow(MainWindow());
-    if (!GetWindowSystem().screen.modeSet && w) {
-        const WinRect c = ClientRectOnScreen(*w);
-        r = WinRect{std::max(c.left, 0), std::max(c.top, 0), std::min(c.right, primary->width),
-                    std::min(c.bottom, primary->height)};
-    }
+    ShownPicture picture;
+    if (!ReadPrimaryPicture(&picture)) return;
     std::string error;
-    if (WriteSurfacePng(*primary, r, CaptureFile(config_, frame), &error)) return;
+    if (WritePngFile(CaptureFile(config_, frame), picture, &error)) return;
     // Said once: a folder that cannot be written fails every frame alike.
     if (!failed_) fprintf(stderr, "platform: capture failed: %s\n", error.c_str());
     failed_ = true;

@@ -130,6 +130,8 @@ void SetVsync(bool on) { run.options.vsync = on; }
 
 bool VsyncWanted() { return run.options.vsync; }
 
+const BackendOptions& RunOptions() { return run.options; }
+
 bool RunIsInteractive() { return run.options.frames <= 0 && StdinIsConsole(); }
 
 void RecordBackendFacts() {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/common/picture_file.h"
+#include "platform/shown_picture.h"
 #include "platform/recording.h"
 #include "platform/win32/win32_names.h"
 #include "platform/win32/win32_window.h"
@@ -23,7 +23,7 @@ struct ScreenCapture {
     CaptureConfig config;
     bool on = false;
     RECT area{};                  // the picture's part of the screen
-    std::vector<uint8_t> rgb;     // area's pixels, rows top first
+    ShownPicture picture;         // area's pixels, rows top first
     bool copied = false;          // this frame put something on the screen
     bool failed = false;
 };
@@ -61,9 +61,10 @@ void NoteCopyToScreen(IDirectDrawSurface* source, const RECT* srcRect, const REC
     const RECT d = destRect ? *destRect : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (!capture.copied) {
         capture.area = PictureArea();
-        const size_t w = static_cast<size_t>(std::max<LONG>(0, capture.area.right - capture.area.left));
-        const size_t h = static_cast<size_t>(std::max<LONG>(0, capture.area.bottom - capture.area.top));
-        capture.rgb.assign(w * h * 3, 0);
+        ShownPicture& p = capture.picture;
+        p.width = static_cast<int>(std::max<LONG>(0, capture.area.right - capture.area.left));
+        p.height = static_cast<int>(std::max<LONG>(0, capture.area.bottom - capture.area.top));
+        p.pixels.assign(static_cast<size_t>(p.width) * static_cast<size_t>(p.height), 0xFF000000u);
     }
     const RECT& a = capture.area;
     const RECT clip{std::max(d.left, a.left), std::max(d.top, a.top), std::min(d.right, a.right),
@@ -71,20 +72,17 @@ void NoteCopyToScreen(IDirectDrawSurface* source, const RECT* srcRect, const REC
     const int64_t dw = d.right - d.left, dh = d.bottom - d.top, sw = s.right - s.left, sh = s.bottom - s.top;
     if (clip.left >= clip.right || clip.top >= clip.bottom || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
     if (FAILED(source->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr))) return;
-    const int bytes = static_cast<int>((desc.ddpfPixelFormat.dwRGBBitCount + 7) / 8);
+    const uint32_t bytes = (desc.ddpfPixelFormat.dwRGBBitCount + 7) / 8;
     const auto* pixels = static_cast<const uint8_t*>(desc.lpSurface);
     const size_t width = static_cast<size_t>(a.right - a.left);
     for (LONG y = clip.top; y < clip.bottom; ++y) {
         const int64_t sy = s.top + (y - d.top) * sh / dh;
         const uint8_t* row = pixels + sy * desc.lPitch;
-        uint8_t* out = capture.rgb.data() + (static_cast<size_t>(y - a.top) * width + (clip.left - a.left)) * 3;
-        for (LONG x = clip.left; x < clip.right; ++x, out += 3) {
+        uint32_t* out = capture.picture.pixels.data() + static_cast<size_t>(y - a.top) * width + (clip.left - a.left);
+        for (LONG x = clip.left; x < clip.right; ++x, ++out) {
             const int64_t sx = s.left + (x - d.left) * sw / dw;
-            const uint32_t p = DecodeMaskedPixel(bytes, desc.ddpfPixelFormat.dwRBitMask, desc.ddpfPixelFormat.dwGBitMask,
-                                                 desc.ddpfPixelFormat.dwBBitMask, row + sx * bytes);
-            out[0] = static_cast<uint8_t>(p >> 16);
-            out[1] = static_cast<uint8_t>(p >> 8);
-            out[2] = static_cast<uint8_t>(p);
+            *out = DecodeScreenPixel(bytes, desc.ddpfPixelFormat.dwRBitMask, desc.ddpfPixelFormat.dwGBitMask,
+                                     desc.ddpfPixelFormat.dwBBitMask, row + sx * static_cast<int64_t>(bytes));
         }
     }
     source->Unlock(nullptr);
@@ -94,10 +92,9 @@ void NoteCopyToScreen(IDirectDrawSurface* source, const RECT* srcRect, const REC
 void ScreenFrameDone(int frame) {
     if (!capture.copied) return;
     capture.copied = false;
-    const int w = static_cast<int>(capture.area.right - capture.area.left);
-    const int h = static_cast<int>(capture.area.bottom - capture.area.top);
     std::string error;
-    if (w > 0 && h > 0 && WriteRgbPng(CaptureFile(capture.config, frame), w, h, capture.rgb, &error)) return;
+    const ShownPicture& p = capture.picture;
+    if (p.width > 0 && p.height > 0 && WritePngFile(CaptureFile(capture.config, frame), p, &error)) return;
     if (error.empty()) error = "nothing to capture into " + CaptureFile(capture.config, frame);
     // Said once: a folder that cannot be written fails every frame alike.
     if (!capture.failed) fprintf(stderr, "platform: capture failed: %s\n", error.c_str());

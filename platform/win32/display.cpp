@@ -27,6 +27,7 @@ constexpr uint32_t kLayerFlags[] = {ZYN_DISPLAY_FLAGS};
 
 #include "platform/win32/win32_names.h"
 #include "platform/win32/com_handle.h"
+#include "platform/win32/win32_shown_picture.h"
 #include "platform/win32/win32_window.h"
 #include "platform/win32/capture.h"
 
@@ -298,6 +299,7 @@ DisplayResult Blt(DisplaySurface* dest, const WinRect* destRect, DisplaySurface*
     const HRESULT r = dest->Common()->Blt(destRect ? &d : nullptr, reinterpret_cast<IDirectDrawSurface*>(source),
                                           srcRect ? &s : nullptr, flags, nullptr);
     if (queried) source->Release();
+    if (SUCCEEDED(r)) KeepShownAfterCopy(dest->com, destRect ? &d : nullptr);
     return r;
 }
 
@@ -323,6 +325,7 @@ DisplayResult BltFast(DisplaySurface* dest, int x, int y, DisplaySurface* src, c
                                               reinterpret_cast<IDirectDrawSurface*>(source), srcRect ? &s : nullptr,
                                               flags);
     if (queried) source->Release();
+    if (SUCCEEDED(r)) KeepShownAfterCopy(dest->com, nullptr);  // full screen: the whole screen is shown
     return r;
 }
 

@@ -1,9 +1,25 @@
-// platform/common/pixel_decode.cpp - a pixel of a display format to 0xFFRRGGBB.
-#include "platform/common/picture_file.h"
+// platform/common/shown_picture.cpp - screen pixels decoded by their masks.
+#include "platform/shown_picture.h"
 
 namespace zyn::plat {
 
-uint32_t DecodeMaskedPixel(int bytesPerPixel, uint32_t redMask, uint32_t greenMask, uint32_t blueMask,
+namespace {
+
+int CountBits(uint32_t v) {
+    int n = 0;
+    for (; v; v &= v - 1) ++n;
+    return n;
+}
+
+int LowestBit(uint32_t v) {
+    int n = 0;
+    for (; !(v & 1u); v >>= 1) ++n;
+    return n;
+}
+
+}  // namespace
+
+uint32_t DecodeScreenPixel(uint32_t bytesPerPixel, uint32_t redMask, uint32_t greenMask, uint32_t blueMask,
                            const uint8_t* p) {
     uint32_t v = 0;
     switch (bytesPerPixel) {
@@ -12,11 +28,10 @@ uint32_t DecodeMaskedPixel(int bytesPerPixel, uint32_t redMask, uint32_t greenMa
     case 3: v = p[0] | p[1] << 8 | p[2] << 16; break;
     default: v = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; break;
     }
-    // Each channel widened to 8 bits by repeating its bits.
     auto channel = [v](uint32_t mask) -> uint32_t {
         if (!mask) return 0;
-        const int bits = __builtin_popcount(mask);
-        const uint32_t c = (v & mask) >> __builtin_ctz(mask);
+        const int bits = CountBits(mask);
+        const uint32_t c = (v & mask) >> LowestBit(mask);
         if (bits >= 8) return (c >> (bits - 8)) & 0xFF;
         uint32_t out = 0;
         int have = 0;
