@@ -78,6 +78,7 @@ int RunMainLoop() {
         // (and the program's Shutdown) still runs.
         bool closed = PumpMessages(&exitCode) == Pump::QuitMessage;
         if (closed) core.quitFlag = 1;
+        else ApplyFullScreenToggle();
 
         uint32_t now;
         do {

@@ -26,6 +26,7 @@ struct BackendOptions {
     int frames = 0;            // close the window after this many frames (0: never)
     int virtualFrameMs = 0;    // 0 = real clock, else a virtual clock of this step per frame
     bool vsync = false;        // present in step with the display's refresh (sdl)
+    int windowScale = -1;      // --scale: the window at this many times the game's size; 0: auto; -1: not given
     // Backend-specific options, in order: the environment's, then the command line's.
     std::vector<BackendOption> extra;
 
@@ -35,6 +36,7 @@ struct BackendOptions {
 
 // Options known here:
 //   --platform headless|sdl    --frames N    --virtual-clock MS    --vsync[=0|1]
+//   --scale N|auto
 // and the headless backend's (see platform/README.md):
 //   --desktop WxHxBPP  --modes LIST  --fail CALL=CODE,...  --lose LIST
 //   --pitch-pad BYTES  --capture FRAMES  --capture-dir DIR  --sound-fail LIST
@@ -59,6 +61,8 @@ void StopBackend();
 // Presentation in step with the display's refresh; the SDL backend applies
 // it to the windows it makes from then on. Call before the display starts.
 void SetVsync(bool on);
+// The options the run was started with (the backend's name resolved).
+const BackendOptions& RunOptions();
 // A run someone watches: a window on a display, no frame limit, started from
 // a terminal. Only such a run waits for a key before it ends.
 bool RunIsInteractive();

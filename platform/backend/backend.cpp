@@ -125,6 +125,8 @@ void SetVsync(bool on) {
     if (run.driver) run.driver->SetVsync(on);
 }
 
+const BackendOptions& RunOptions() { return run.options; }
+
 bool RunIsInteractive() {
     return run.driver && run.options.name != "headless" && run.options.frames <= 0 && StdinIsTerminal();
 }

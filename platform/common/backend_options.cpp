@@ -27,7 +27,7 @@ bool IsBackendName(const std::string& name) {
 
 namespace {
 
-// Every option, in the order --help lists them. Those past vsync go to extra.
+// Every option, in the order --help lists them. Those past scale go to extra.
 struct OptionInfo {
     const char* name;
     const char* value;  // null: a flag ("--vsync", or "--vsync=0" to turn it off)
@@ -38,6 +38,7 @@ constexpr OptionInfo kOptions[] = {
     {"platform", nullptr, nullptr},
     {"frames", "N", "close the window after N frames, so the run ends by itself"},
     {"vsync", nullptr, "present in step with the display's refresh (sdl; else as fast as frames run)"},
+    {"scale", "N|auto", "the window at N times the game's size, or the largest that fits the screen"},
     {"virtual-clock", "MS", "a virtual clock moving MS (at most 10000) per frame: same game and input, same frames"},
     {"desktop", "WxHxBPP", "headless: desktop size and depth (default 1024x768x32)", true},
     {"modes", "LIST", "headless: the display modes listed, e.g. 640x480x16@60,800x600x32, or none", true},
@@ -82,6 +83,15 @@ std::string Apply(BackendOptions* out, const std::string& key, const std::string
             return bad + " (want milliseconds per frame, 0 to " + std::to_string(kMaxVirtualFrameMs) + ")";
         }
         out->virtualFrameMs = ms;
+    } else if (key == "scale") {
+        int scale = 0;
+        if (value == "auto") {
+            out->windowScale = 0;
+        } else if (ParseCount(value, &scale) && scale >= 1) {
+            out->windowScale = scale;
+        } else {
+            return bad + " (want a whole scale of 1 or more, or auto)";
+        }
     } else if (key == "vsync") {
         if (value != "0" && value != "1") return bad + " (want 0 or 1)";
         out->vsync = value == "1";

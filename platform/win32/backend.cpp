@@ -66,6 +66,8 @@ int RunExitCode(int hostExitCode) { return hostExitCode; }
 // Copies into the primary surface wait for the vertical blank (display.cpp).
 void SetVsync(bool on) { run.options.vsync = on; }
 
+const BackendOptions& RunOptions() { return run.options; }
+
 bool VsyncWanted() { return run.options.vsync; }
 
 bool RunIsInteractive() { return run.options.frames <= 0 && StdinIsConsole(); }
