@@ -231,6 +231,17 @@ bool StretchInto(IDirectDrawSurface* to, DisplaySurface* src, const RECT& s) {
     return done;
 }
 
+// The interface a copy between two surfaces needs: the destination's.
+IUnknown* SourceFor(const DisplaySurface* dest, const DisplaySurface* src, bool* queried) {
+    *queried = false;
+    if (!src || src->version == dest->version) return src ? src->com : nullptr;
+    const IID& iid = dest->version == 3 ? IID_IDirectDrawSurface3 : IID_IDirectDrawSurface;
+    void* other = nullptr;
+    if (FAILED(src->com->QueryInterface(iid, &other))) return nullptr;
+    *queried = true;
+    return static_cast<IUnknown*>(other);
+}
+
 }  // namespace
 
 bool LoadDisplayLibrary() {

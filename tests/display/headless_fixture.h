@@ -39,6 +39,9 @@ class HeadlessTest : public testing::Test {
 protected:
     using Options = std::vector<plat::BackendOption>;
 
+    // The scaling the next Start sets (the host's default until changed).
+    ScaleOptions scale_;
+
     void Start(const Options& extra, const VideoParams& video = {}) {
         plat::BackendOptions options;
         options.name = "headless";
@@ -51,6 +54,7 @@ protected:
         host.windowed = video.windowed ? 1 : 0;
         GetHostCore().audioInterface = nullptr;
         MutableWindowState() = WindowState{};
+        SetScaleOptions(scale_);
         ResetWindowFlags();
         ClearInputArrays();
         LogOf([] { ClearCacheStorage(); });

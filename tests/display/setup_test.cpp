@@ -117,6 +117,7 @@ struct DepthCase {
     const char* expectedLog;   // the depth lines, in order
     int32_t expectedBpp;
     bool expectedResult;
+    bool expectedModeSet = true;  // full screen changed the display mode
 };
 
 TEST_F(DisplaySetup, DepthComesFromTheDesktopOrTheModeSearch) {
@@ -126,10 +127,9 @@ TEST_F(DisplaySetup, DepthComesFromTheDesktopOrTheModeSearch) {
         {"search starts at 32", "640x480x24@60,640x480x32@85", false, 24, 32, "Selected mode 640x480x32@85\n", 32, true},
         {"24 bits found second", "640x480x16@60,640x480x24@70", false, 32, 32,
          "=> degrading to 24-bits.\nSelected mode 640x480x24@70\n", 24, true},
-        {"no mode at any depth", "800x600x32@60", false, 32, 32,
-         "=> degrading to 24-bits.\n=> degrading to 16-bits.\n=> degrading to 8-bits.\n"
-         "<= [FAIL] SetDisplayMode 640x480x16x failed (0x88760078).\n",
-         16, false},
+        // Nothing of that size to degrade to: the desktop's mode stays, at its depth.
+        {"no mode at any depth", "800x600x32@60,640x480x8@60", false, 32, 24,
+         "=> no 640x480 mode: full screen at the desktop's 1024x768x24, the frame shown at 640x480\n", 24, true, false},
         {"window on a 32-bit desktop", "640x480x16@60", true, 24, 32, "", 32, true},
         {"window on a 16-bit desktop", "640x480x32@60", true, 32, 16, "", 16, true},
     };
@@ -148,7 +148,7 @@ TEST_F(DisplaySetup, DepthComesFromTheDesktopOrTheModeSearch) {
         }
         if (c.expectedResult && !c.windowed) {
             const auto& screen = plat::GetWindowSystem().screen;
-            EXPECT_TRUE(screen.modeSet);
+            EXPECT_EQ(screen.modeSet, c.expectedModeSet);
             EXPECT_EQ(screen.depth, c.expectedBpp);
         }
         TearDown();
