@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -115,6 +116,22 @@ inline std::string ScreenPixel(int x, int y) {
     const size_t b = out.find(')');
     if (a == std::string::npos || b == std::string::npos) return out;
     return out.substr(a + 1, b - a - 1);
+}
+
+// The screen's pixels in a rectangle: rows of red, green and blue bytes,
+// width * height * 3 of them (fewer when the read failed).
+inline std::vector<uint8_t> ScreenRegion(int x, int y, int width, int height) {
+    std::vector<uint8_t> rgb;
+    const std::string command = "export DISPLAY=" + XServer::Display() + "; import -window root -crop " +
+                                std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
+                                std::to_string(y) + " -depth 8 rgb:- 2>/dev/null";
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return rgb;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) rgb.insert(rgb.end(), buf, buf + n);
+    pclose(p);
+    return rgb;
 }
 
 // Reads the pixel until it shows `want` or the time is up, since a frame
