@@ -136,8 +136,9 @@ TEST_F(ScalingSdl, AltEnterSwitchesToFullScreenAndBack) {
 
     box = FindWindow(kTitle);
     ASSERT_TRUE(FocusWindow(box.id));
-    Keys("alt Return", "pixel: windowed 1, 320x240x32, frame buffer kept", *host);
-    EXPECT_TRUE(host->WaitFor("=> Alt+Enter: window", 0)) << host->Dump();
+    Keys("alt Return", "=> Alt+Enter: window", *host);
+    // The second such line: the first came with the first frame.
+    EXPECT_TRUE(host->WaitForCount("pixel: windowed 1, 320x240x32, frame buffer kept", 2, kStartMs)) << host->Dump();
     box = FindWindow(kTitle);
     for (int i = 0; i < 100 && box.width != 2 * kW; ++i) box = FindWindow(kTitle);
     ASSERT_EQ(box.width, 2 * kW) << host->Dump();

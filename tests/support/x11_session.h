@@ -274,13 +274,15 @@ public:
     }
 
     // Waits until a line equal to want has come.
-    bool WaitFor(const std::string& want, int timeoutMs = 5000) {
+    bool WaitFor(const std::string& want, int timeoutMs = 5000) { return WaitForCount(want, 1, timeoutMs); }
+
+    // Waits until `count` lines equal to want have come.
+    bool WaitForCount(const std::string& want, size_t count, int timeoutMs = 5000) {
         std::unique_lock<std::mutex> hold(mutex_);
         return changed_.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] {
-            for (const auto& l : lines_) {
-                if (l == want) return true;
-            }
-            return false;
+            size_t n = 0;
+            for (const auto& l : lines_) n += l == want;
+            return n >= count;
         });
     }
 
