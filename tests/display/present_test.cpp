@@ -164,10 +164,7 @@ TEST_F(Presentation, ResizedWindowShowsTheFrameAsItsFitPlacesIt) {
         SCOPED_TRACE(c.name);
         scale_.fit = c.fit;
         Open({{"desktop", "800x600x32"}}, true);
-        const plat::WindowObject* w = plat::LiveWindow(GetWindowState().hostWindow);
-        plat::MoveWindow(GetWindowState().hostWindow, w->outer.left, w->outer.top,
-                         (w->outer.right - w->outer.left) + c.clientWidth - kW,
-                         (w->outer.bottom - w->outer.top) + c.clientHeight - kH, true);
+        ResizeClientArea(c.clientWidth, c.clientHeight);
         const Rect& cr = GetWindowState().clientRect;
         const Rect& f = GetWindowState().frameRect;
         ASSERT_EQ(cr.right - cr.left, c.clientWidth);

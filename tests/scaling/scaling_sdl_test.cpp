@@ -21,14 +21,11 @@ using namespace zyn::test;
 ::testing::Environment* const xserver =
     ::testing::AddGlobalTestEnvironment(new XServer({"-ardelay", "60000"}, "1024x768x24"));
 
-constexpr const char* kTitle = "^Pixel Game$";
-constexpr int kW = 320, kH = 240;
+constexpr const char* kTitle = kPixelGameTitle;
+constexpr int kW = kPixelGameWidth, kH = kPixelGameHeight;
 // Generous bounds: a loaded machine may take long, and nothing is timed.
 constexpr int kStartMs = 60000;
 constexpr int kStepMs = 30000;
-const ScreenBox kScreen{0, 0, 1024, 768};
-// 320 x 240 at 3x in the middle of 1024 x 768.
-const ScreenBox kFullScreenFrame{32, 24, 960, 720};
 
 class ScalingSdl : public ::testing::Test {
 protected:
@@ -42,17 +39,7 @@ protected:
         EXPECT_TRUE(host->WaitFor("pixel: ready", kStartMs)) << host->Dump();
         return host;
     }
-    // Holds the keys down until the host has logged `seen`: a press and its
-    // release taken in one message pump could leave nothing behind.
-    static void Keys(const std::string& keys, const std::string& seen, ChildProcess& host) {
-        X11Run("xdotool keydown " + keys);
-        EXPECT_TRUE(host.WaitFor(seen, kStepMs)) << keys << "\n" << host.Dump();
-        X11Run("xdotool keyup " + keys);
-    }
-    static void Quit(ChildProcess& host) {
-        Keys("q", "pixel: shutdown", host);
-        EXPECT_EQ(host.Wait(kStepMs), 0) << host.Dump();
-    }
+    static void Quit(ChildProcess& host) { QuitPixelGame(host, kStepMs); }
     GameFolder game_{PIXEL_GAME};
 };
 
@@ -75,7 +62,7 @@ TEST_P(ScaledWindow, ShowsEveryGamePixelAsABlock) {
     ASSERT_FALSE(box.id.empty()) << host->Dump();
     ASSERT_EQ(box.width, kW * c.scale);
     ASSERT_EQ(box.height, kH * c.scale);
-    EXPECT_EQ(AwaitScaledPicture({box.x, box.y, box.width, box.height}, {0, 0, box.width, box.height}, kW, kH), "")
+    EXPECT_EQ(AwaitScaledPicture({box.x, box.y, box.width, box.height}, {0, 0, box.width, box.height}), "")
         << host->Dump();
     Quit(*host);
 }
@@ -99,7 +86,7 @@ TEST_F(ScalingSdl, ResizedWindowKeepsWholeScalesAndTheMouseInGamePixels) {
         box = FindWindow(kTitle);
     ASSERT_EQ(box.width, 800);
     ASSERT_EQ(box.height, 600);
-    EXPECT_EQ(AwaitScaledPicture({box.x, box.y, 800, 600}, {80, 60, 640, 480}, kW, kH), "") << host->Dump();
+    EXPECT_EQ(AwaitScaledPicture({box.x, box.y, 800, 600}, {80, 60, 640, 480}), "") << host->Dump();
     X11Run("xdotool mousemove " + std::to_string(box.x + 80 + 2 * 100 + 1) + " " + std::to_string(box.y + 60 + 2 * 50 + 1) +
            " click 1");
     EXPECT_TRUE(host->WaitFor("pixel: click 100 50", kStepMs)) << host->Dump();
@@ -116,7 +103,7 @@ TEST_F(ScalingSdl, FullScreenWithoutTheModeScalesTheFrameOntoTheDesktop) {
     EXPECT_TRUE(host->WaitFor("=> no 320x240 mode: full screen at the desktop's 1024x768x32, the frame shown at 960x720", 0))
         << host->Dump();
     EXPECT_TRUE(host->WaitFor("pixel: init 320x240x32 full screen", 0)) << host->Dump();
-    EXPECT_EQ(AwaitScaledPicture(kScreen, kFullScreenFrame, kW, kH), "") << host->Dump();
+    EXPECT_EQ(AwaitScaledPicture(kWholeScreen, kFullScreenFrame), "") << host->Dump();
     const WindowBox box = FindWindow(kTitle);
     ASSERT_FALSE(box.id.empty()) << host->Dump();
     ASSERT_TRUE(FocusWindow(box.id));
@@ -127,26 +114,9 @@ TEST_F(ScalingSdl, FullScreenWithoutTheModeScalesTheFrameOntoTheDesktop) {
 // follows and the frame buffer is the one the game started with.
 TEST_F(ScalingSdl, AltEnterSwitchesToFullScreenAndBack) {
     auto host = Run("--scale 2");
-    WindowBox box = FindWindow(kTitle);
-    ASSERT_FALSE(box.id.empty()) << host->Dump();
-    ASSERT_TRUE(FocusWindow(box.id));
-    Keys("alt Return", "pixel: windowed 0, 320x240x32, frame buffer kept", *host);
-    EXPECT_TRUE(host->WaitFor("=> Alt+Enter: full screen", 0)) << host->Dump();
-    EXPECT_EQ(AwaitScaledPicture(kScreen, kFullScreenFrame, kW, kH), "") << host->Dump();
-
-    box = FindWindow(kTitle);
-    ASSERT_TRUE(FocusWindow(box.id));
-    Keys("alt Return", "=> Alt+Enter: window", *host);
-    // The second such line: the first came with the first frame.
-    EXPECT_TRUE(host->WaitForCount("pixel: windowed 1, 320x240x32, frame buffer kept", 2, kStartMs)) << host->Dump();
-    box = FindWindow(kTitle);
-    for (int i = 0; i < 100 && box.width != 2 * kW; ++i) box = FindWindow(kTitle);
-    ASSERT_EQ(box.width, 2 * kW) << host->Dump();
-    ASSERT_EQ(box.height, 2 * kH) << host->Dump();
-    EXPECT_EQ(AwaitScaledPicture({box.x, box.y, box.width, box.height}, {0, 0, box.width, box.height}, kW, kH), "")
-        << host->Dump();
-    ASSERT_TRUE(FocusWindow(box.id));
-    Quit(*host);
+    // Without a window manager the window is its client area.
+    ExpectAltEnterThereAndBack(*host, [](const WindowBox& box) { return ScreenBox{box.x, box.y, 2 * kW, 2 * kH}; },
+                               kStepMs);
 }
 
 // fullscreen_toggle 0 leaves Alt+Enter as it was: nothing switches.
@@ -158,7 +128,7 @@ TEST_F(ScalingSdl, AltEnterTurnedOffLeavesTheWindow) {
     ASSERT_TRUE(FocusWindow(box.id));
     // The keys are taken in order: by the time Q ends the run, Alt+Enter was seen.
     X11Run("xdotool keydown alt keydown Return keyup Return keyup alt");
-    Keys("q", "pixel: shutdown", *host);
+    HoldKeysUntil("q", "pixel: shutdown", *host, kStepMs);
     EXPECT_EQ(host->Wait(kStepMs), 0) << host->Dump();
     const std::vector<std::string> lines = host->Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "=> Alt+Enter: full screen"), 0) << host->Dump();

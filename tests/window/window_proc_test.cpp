@@ -176,9 +176,7 @@ TEST_F(WindowProc, MouseFollowsTheFrameInAResizedWindow) {
         SCOPED_TRACE(c.name);
         scale_.fit = c.fit;
         Open(true, VideoParams{320, 240, 32, true});
-        const WindowObject* w = LiveWindow(window);
-        MoveWindow(window, w->outer.left, w->outer.top, (w->outer.right - w->outer.left) + c.clientWidth - 320,
-                   (w->outer.bottom - w->outer.top) + c.clientHeight - 240, true);
+        ResizeClientArea(c.clientWidth, c.clientHeight);
         const Rect& cr = GetWindowState().clientRect;
         const Rect& f = GetWindowState().frameRect;
         ASSERT_EQ(cr.right - cr.left, c.clientWidth);

@@ -19,13 +19,10 @@ using namespace zyn::test;
     ::testing::AddGlobalTestEnvironment(new XServer({"-ardelay", "60000"}, "1024x768x24"));
 ::testing::Environment* const prefix = ::testing::AddGlobalTestEnvironment(new WinePrefix);
 
-constexpr const char* kTitle = "^Pixel Game$";
-constexpr int kW = 320, kH = 240;
+constexpr const char* kTitle = kPixelGameTitle;
+constexpr int kW = kPixelGameWidth, kH = kPixelGameHeight;
 // Generous bounds: a loaded machine may take long, and nothing is timed.
 constexpr int kStartMs = 60000;
-constexpr int kEndMs = 60000;
-const ScreenBox kScreen{0, 0, 1024, 768};
-const ScreenBox kFullScreenFrame{32, 24, 960, 720};
 
 class WineScaling : public ::testing::Test {
 protected:
@@ -43,15 +40,7 @@ protected:
         const int border = (box.width - width) / 2;
         return ScreenBox{box.x + border, box.y + box.height - height - border, width, height};
     }
-    static void Keys(const std::string& keys, const std::string& seen, ChildProcess& host) {
-        X11Run("xdotool keydown " + keys);
-        EXPECT_TRUE(host.WaitFor(seen, kStartMs)) << keys << "\n" << host.Dump();
-        X11Run("xdotool keyup " + keys);
-    }
-    static void Quit(ChildProcess& host) {
-        Keys("q", "pixel: shutdown", host);
-        EXPECT_EQ(host.Wait(kEndMs), 0) << host.Dump();
-    }
+    static void Quit(ChildProcess& host) { QuitPixelGame(host, kStartMs); }
     WineGameFolder game_{WindowsBuild() / "tests/pixel_game/prog.dll"};
 };
 
@@ -60,7 +49,7 @@ TEST_F(WineScaling, WindowAtThreeTimesShowsEveryGamePixelAsABlock) {
     EXPECT_TRUE(host->WaitFor("> window at 3x: 960x720", 0)) << host->Dump();
     const WindowBox box = FindWindow(kTitle);
     ASSERT_FALSE(box.id.empty()) << host->Dump();
-    EXPECT_EQ(AwaitScaledPicture(ClientOf(box, 3 * kW, 3 * kH), {0, 0, 3 * kW, 3 * kH}, kW, kH), "") << host->Dump();
+    EXPECT_EQ(AwaitScaledPicture(ClientOf(box, 3 * kW, 3 * kH), {0, 0, 3 * kW, 3 * kH}), "") << host->Dump();
     Quit(*host);
 }
 
@@ -69,7 +58,7 @@ TEST_F(WineScaling, FullScreenWithoutTheModeScalesTheFrameOntoTheDesktop) {
     EXPECT_TRUE(host->WaitFor("=> no 320x240 mode: full screen at the desktop's 1024x768x32, the frame shown at 960x720", 0))
         << host->Dump();
     EXPECT_TRUE(host->WaitFor("pixel: init 320x240x32 full screen", 0)) << host->Dump();
-    EXPECT_EQ(AwaitScaledPicture(kScreen, kFullScreenFrame, kW, kH), "") << host->Dump();
+    EXPECT_EQ(AwaitScaledPicture(kWholeScreen, kFullScreenFrame), "") << host->Dump();
     Quit(*host);
 }
 
@@ -77,20 +66,7 @@ TEST_F(WineScaling, FullScreenWithoutTheModeScalesTheFrameOntoTheDesktop) {
 // follows and the frame buffer is the one the game started with.
 TEST_F(WineScaling, AltEnterSwitchesToFullScreenAndBack) {
     auto host = Run("--scale 2");
-    WindowBox box = FindWindow(kTitle);
-    ASSERT_FALSE(box.id.empty()) << host->Dump();
-    ASSERT_TRUE(FocusWindow(box.id));
-    Keys("alt Return", "pixel: windowed 0, 320x240x32, frame buffer kept", *host);
-    EXPECT_TRUE(host->WaitFor("=> Alt+Enter: full screen", 0)) << host->Dump();
-    EXPECT_EQ(AwaitScaledPicture(kScreen, kFullScreenFrame, kW, kH), "") << host->Dump();
-    Keys("alt Return", "=> Alt+Enter: window", *host);
-    // The second such line: the first came with the first frame.
-    EXPECT_TRUE(host->WaitForCount("pixel: windowed 1, 320x240x32, frame buffer kept", 2, kStartMs)) << host->Dump();
-    box = FindWindow(kTitle);
-    ASSERT_FALSE(box.id.empty()) << host->Dump();
-    EXPECT_EQ(AwaitScaledPicture(ClientOf(box, 2 * kW, 2 * kH), {0, 0, 2 * kW, 2 * kH}, kW, kH), "") << host->Dump();
-    ASSERT_TRUE(FocusWindow(box.id));
-    Quit(*host);
+    ExpectAltEnterThereAndBack(*host, [](const WindowBox& box) { return ClientOf(box, 2 * kW, 2 * kH); }, kStartMs);
 }
 
 }  // namespace
