@@ -7,9 +7,14 @@
 
 #include <zynor/audio.h>
 
+#include <cstdint>
+
 namespace zyn {
 
 const AudioInterface* GetAudioInterface();
+// How often SOMX_Update runs: the feeding thread's period, and the host's
+// where no thread can run (the mixer started with noFeedingThread).
+constexpr int32_t kFeedingPeriodMs = 52;
 
 // The sink the mixer starts with: each line to standard output.
 SOMX_LogSink DefaultMixerLogSink();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include <zynor/audio.h>
 
@@ -37,5 +38,10 @@ bool PlayableRate(int64_t rate);
 // memory is left. Free with FreeSampleData, which gives the share back.
 uint8_t* NewSampleData(Sample& sample, int64_t bytes);
 void FreeSampleData(Sample& sample);
+
+// A line the loader adds after its own for the file just read, saying what
+// is wrong with it and what would play (the caller's thread's own note).
+void NoteSampleFault(std::string text);
+std::string TakeSampleFault();
 
 }  // namespace zyn

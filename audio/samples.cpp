@@ -67,6 +67,25 @@ Sample* CleanSpare() {
 
 }  // namespace
 
+namespace {
+
+thread_local std::string sampleFault;
+
+// The second line after a file's line, naming what is at fault.
+void LogSampleFault(const char* fileName, const std::string& fault) {
+    if (!fault.empty()) MixerLog("SOMX   '%s': %s\n", fileName, fault.c_str());
+}
+
+}  // namespace
+
+void NoteSampleFault(std::string text) { sampleFault = std::move(text); }
+
+std::string TakeSampleFault() {
+    std::string text;
+    text.swap(sampleFault);
+    return text;
+}
+
 void MakeSilent(Sample& sample) {
     char* name = sample.name;
     const int32_t flags = sample.flags;
@@ -113,6 +132,7 @@ Sample* SOMX_LoadSample(const char* fileName, int32_t flags) {
     if (!file) {
         MixerLog(" File not found:");
         MixerLog(" FAILED\n");
+        LogSampleFault(fileName, plat::ResourceFileFault(fileName));
         return sample;
     }
     const int64_t fileBytes = FileBytes(file);
@@ -125,6 +145,7 @@ Sample* SOMX_LoadSample(const char* fileName, int32_t flags) {
     if (result != ReadResult::kOkFileClosed && result != ReadResult::kFailedFileClosed) std::fclose(file);
     const bool ok = result == ReadResult::kOk || result == ReadResult::kOkFileClosed;
     MixerLog(ok ? " ok\n" : " FAILED\n");
+    LogSampleFault(fileName, TakeSampleFault());
     return sample;
 }
 

@@ -8,7 +8,9 @@ namespace zyn {
 
 namespace {
 
-MixerState mixer;
+// Reached through Mixer(); named apart so that a function's own "mixer"
+// shadows nothing (clang warns of that).
+MixerState theMixer;
 AudioInterface table;
 
 void FillTable() {
@@ -40,7 +42,7 @@ void FillTable() {
 
 }  // namespace
 
-MixerState& Mixer() { return mixer; }
+MixerState& Mixer() { return theMixer; }
 
 const AudioInterface* GetAudioInterface() {
     if (table.version != AUDIO_INTERFACE_VERSION) FillTable();

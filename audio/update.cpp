@@ -18,7 +18,9 @@ thread_local bool updating = false;  // this thread is inside SOMX_Update
 // its current time from one reading, so it finds 0.
 float ElapsedSeconds() {
     MixerState& mixer = Mixer();
-    const uint32_t now = plat::TickMs();
+    // Read as a bookkeeper: a pass on the main thread (no feeding thread)
+    // must not move a virtual clock on, as the thread's own reads do not.
+    const uint32_t now = plat::PeekTickMs();
     if (!mixer.lastUpdateTaken) {
         mixer.lastUpdateMs = now;
         mixer.lastUpdateTaken = true;

@@ -1,7 +1,9 @@
 // audio/wav_reader.cpp - WAV files with the fixed 44-byte header: format
 // chunk size at 16, channels at 22, bytes per second at 28, bits at 34, data
 // size at 40, PCM from 44. No other chunk is looked at.
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "audio/mixer.h"
 #include "audio/sample_readers.h"
@@ -17,6 +19,18 @@ uint32_t Le32(const uint8_t* p) {
 }
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
+// What a refused format chunk holds, and what the loader reads.
+std::string FormatChunkFault(const uint8_t* header) {
+    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
+        return "not a WAV file (it does not begin with RIFF and WAVE); a name not ending in .ogg is read as WAV";
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "a format chunk of %u bytes (format 0x%04X, %d bits, %d channels); only the 16-byte chunk of "
+                  "plain PCM is read: save it as a 16-bit PCM WAV",
+                  Le32(header + 16), Le16(header + 20), Le16(header + 34), Le16(header + 22));
+    return text;
+}
+
 }  // namespace
 
 ReadResult ReadWavSample(FILE* file, Sample& sample, int64_t fileBytes) {
@@ -27,6 +41,7 @@ ReadResult ReadWavSample(FILE* file, Sample& sample, int64_t fileBytes) {
     // next load while its caller still holds it.
     if (got == sizeof header && Le32(header + 16) != 16) {
         MixerLog(" Unsupported or BAD sample format");
+        NoteSampleFault(FormatChunkFault(header));
         MakeSilent(sample);
         return ReadResult::kFailed;
     }
@@ -57,6 +72,9 @@ ReadResult ReadWavSample(FILE* file, Sample& sample, int64_t fileBytes) {
         MakeSilent(sample);
         return ReadResult::kFailed;
     }
+    // Loaded as the header says, but the channels' buffers are 16-bit.
+    if (bits != 16)
+        NoteSampleFault(std::to_string(bits) + "-bit samples do not play as recorded: only 16-bit PCM does");
     sample.channels = channels;
     sample.bits = bits;
     sample.rate = static_cast<int32_t>(rate);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/log.h"
 #include "base/text_line.h"
@@ -84,7 +85,10 @@ void ReadAnimation(Surface* record, FILE* file) {
             // Its first 510 characters may name another file: not loaded.
             Log("failed: line too long\n");
         } else {
-            LoadBitmapInto(&frames[read], line, true);
+            // Frame i is the descriptor's line i + 3.
+            const std::string which = "frame " + std::to_string(read) + " (line " + std::to_string(read + 3) +
+                                      ") of '" + (record->name ? record->name : "") + "' is ";
+            LoadBitmapInto(&frames[read], line, true, which.c_str());
         }
         ++read;
     }

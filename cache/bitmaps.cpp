@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "cache/cache.h"
+#include "cache/fault_lines.h"
 #include "cache/plugin.h"
 #include "cache/storage.h"
 #include "platform/resource_file.h"
@@ -19,6 +20,9 @@ bool EndsWithZan(const char* path) {
     const size_t length = std::strlen(path);
     return length >= 3 && std::memcmp(path + length - 3, "zan", 3) == 0;
 }
+
+// Off while the frame buffer's entry is looked up (CacheFrameBufferEntry).
+bool faultLines = true;
 
 unsigned BudgetMiB() { return static_cast<unsigned>(PixelBudgetBytes() >> 20); }
 
@@ -75,7 +79,10 @@ Surface* MakeSurface(const char* name, int32_t width, int32_t height, bool budge
 // The usual failure line for a descriptor that cannot be read.
 FILE* OpenDescriptor(const char* path) {
     FILE* file = plat::OpenResourceFile(path);
-    if (!file) Log("failed: bad or unfound file\n");
+    if (!file) {
+        Log("failed: bad or unfound file\n");
+        LogFault(OpenFault(path));
+    }
     return file;
 }
 
@@ -102,11 +109,18 @@ Surface* CreateSurface(const char* name, int32_t width, int32_t height) {
     return MakeSurface(name, width, height, true);
 }
 
+Surface* CacheFrameBufferEntry(const char* name) {
+    faultLines = false;
+    Surface* record = CacheBitmap(name);
+    faultLines = true;
+    return record;
+}
+
 Surface* CreateFrameBufferSurface(const char* name, int32_t width, int32_t height) {
     return MakeSurface(name, width, height, false);
 }
 
-void LoadBitmapInto(Surface* record, const char* path, bool quiet) {
+void LoadBitmapInto(Surface* record, const char* path, bool quiet, const char* faultContext) {
     std::memset(record, 0, sizeof *record);
     record->name = CopyName(path);
     if (RefusedBefore(path)) {
@@ -120,6 +134,7 @@ void LoadBitmapInto(Surface* record, const char* path, bool quiet) {
         // A decoder claiming success without a picture gives nothing to draw.
         if (loaded && image.pixels) tool->ImageRelease(&image);
         Log("failed: bad or unfound file\n");
+        if (path && faultLines) LogFault((faultContext ? faultContext : "") + ImageFileFault(path, tool != nullptr));
         return;
     }
     if (!TakePixelBytes(StoreBytes(image.width, image.height))) {

@@ -28,8 +28,10 @@ void ReloadForgottenSound(SoundEntry* sound);
 
 // --- loading ---
 // Empties the record, names it after `path` and decodes the file through the
-// plug-in; quiet leaves out the "(WxHxBPP)\n" line (animation frames).
-void LoadBitmapInto(Surface* record, const char* path, bool quiet);
+// plug-in; quiet leaves out the "(WxHxBPP)\n" line (animation frames). A
+// file that gives no picture is followed by a line saying why, after
+// `faultContext` ("frame 2 (line 5) of 'walk.zan' is ") when given.
+void LoadBitmapInto(Surface* record, const char* path, bool quiet, const char* faultContext = nullptr);
 
 constexpr int kDescriptorLineBytes = 512;
 constexpr int kDescriptorLineChars = 510;
@@ -57,6 +59,9 @@ void EmptyBitmapRecord(Surface* record);
 // same size. A new store counts against the pixel budget but is never
 // refused by it: the display checks the size first (and cannot do without).
 Surface* CreateFrameBufferSurface(const char* name, int32_t width, int32_t height);
+// CacheBitmap for the frame buffer's entry: the same lookup and log line, but
+// no file is expected under that name, so no line says why none was found.
+Surface* CacheFrameBufferEntry(const char* name);
 
 // Gives a decoded store back to the plug-in; null is ignored.
 void GiveBackDecoderStore(uint32_t* pixels);

@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "cache/cache.h"
+#include "cache/fault_lines.h"
 #include "cache/storage.h"
 
 namespace zyn {
@@ -45,8 +46,9 @@ BitmapFont* CacheFont(const char* path) {
     std::memset(font, 0, sizeof *font);
     font->name = CopyName(path);
     Log("..caching font '%s' ", path);
-    const bool loaded =
-        std::strstr(path, ".zft") ? ReadFontFile(font) : ReadFontDescriptor(font, path);
+    const bool fontFile = std::strstr(path, ".zft") != nullptr;
+    std::string fault;
+    const bool loaded = fontFile ? ReadFontFile(font) : ReadFontDescriptor(font, path, &fault);
     if (loaded) {
         Bound("baseline", &font->baseline);
         Bound("height", &font->height);
@@ -55,6 +57,7 @@ BitmapFont* CacheFont(const char* path) {
     } else {
         ClearFontRecord(font);
         Log("failed: bad or unfound file\n");
+        LogFault(fontFile ? OpenFault(path) : fault);
     }
     return font;
 }

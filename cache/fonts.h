@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <zynor/font.h>
 #include <zynor/image_tool.h>
@@ -26,10 +27,12 @@ int32_t BoundedFontMetric(int32_t value);
 bool ReadFontFile(BitmapFont* font);
 
 // Text descriptor naming a marker image; glyphs cut from the image. On false
-// the record holds its name only.
-bool ReadFontDescriptor(BitmapFont* font, const char* path);
+// the record holds its name only, and *fault (when given) says which file
+// is at fault and why, for the line after the failure.
+bool ReadFontDescriptor(BitmapFont* font, const char* path, std::string* fault = nullptr);
 // The same with a decoder given by the caller (tests, fuzzing).
-bool ReadFontDescriptorWith(const ImageToolInterface* tool, BitmapFont* font, const char* path);
+bool ReadFontDescriptorWith(const ImageToolInterface* tool, BitmapFont* font, const char* path,
+                            std::string* fault = nullptr);
 
 // Shutdown: logs "-Bitmap HW Cache flush\n", releases leftover bitmap names,
 // then every font's glyph stores, name and description.

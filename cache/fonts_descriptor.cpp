@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/text_line.h"
 #include "cache/cache.h"
+#include "cache/fault_lines.h"
 #include "cache/fonts.h"
 #include "cache/plugin.h"
 #include "cache/storage.h"
@@ -72,13 +73,19 @@ bool CutGlyph(const ImageRecord& image, int32_t left, int32_t width, Glyph* glyp
 
 }  // namespace
 
-bool ReadFontDescriptor(BitmapFont* font, const char* path) {
-    return ReadFontDescriptorWith(ImageTool(), font, path);
+bool ReadFontDescriptor(BitmapFont* font, const char* path, std::string* fault) {
+    return ReadFontDescriptorWith(ImageTool(), font, path, fault);
 }
 
-bool ReadFontDescriptorWith(const ImageToolInterface* tool, BitmapFont* font, const char* path) {
+bool ReadFontDescriptorWith(const ImageToolInterface* tool, BitmapFont* font, const char* path,
+                            std::string* fault) {
+    std::string unused;
+    if (!fault) fault = &unused;
     FILE* file = plat::OpenResourceFile(path);
-    if (!file) return false;
+    if (!file) {
+        *fault = OpenFault(path);
+        return false;
+    }
     char imagePath[kDescriptorLineBytes];
     ImageRecord image{};
     bool tooLong = false;
@@ -89,7 +96,10 @@ bool ReadFontDescriptorWith(const ImageToolInterface* tool, BitmapFont* font, co
         return false;
     }
     StripLineEnd(imagePath);
+    // The image is opened from the game folder, like every resource.
+    const std::string imageFault = "the image named by '" + std::string(path) + "' (line 1), " ;
     if (!tool->ImageLoad(&image, imagePath)) {
+        *fault = imageFault + ImageFileFault(imagePath);
         std::fclose(file);
         return false;
     }
@@ -104,6 +114,7 @@ bool ReadFontDescriptorWith(const ImageToolInterface* tool, BitmapFont* font, co
     if (!image.pixels || image.width < 1 || image.height < 1) {
         // A decoder that claims success without pixels gives nothing to cut.
         if (image.pixels) tool->ImageRelease(&image);
+        *fault = imageFault + "'" + imagePath + "', has no pixels";
         return false;
     }
 

@@ -2,6 +2,8 @@
 // and kept for the whole run. Main thread only.
 #pragma once
 
+#include <string>
+
 #include <zynor/image_tool.h>
 
 namespace zyn {
@@ -11,6 +13,9 @@ namespace zyn {
 // missing, the export returns null or the table lacks ImageLoad/ImageRelease.
 // A second call returns the table already loaded.
 const ImageToolInterface* LoadImageTool();
+// Why the last LoadImageTool failed: the file not found with the folders
+// tried, or what the file lacked.
+const char* ImageToolError();
 // The table loaded by LoadImageTool, or null.
 const ImageToolInterface* ImageTool();
 // Releases the library; only for tests that load it more than once.

@@ -109,7 +109,7 @@ void CreateFrameBuffer(int32_t width, int32_t height) {
     if (Surface* previous = GetFrameBuffer(); previous && previous->pixels) EmptyBitmapRecord(previous);
     // The first set-up finds no entry and no file of that name: the cache
     // logs its failed load and hands out a blank entry.
-    Surface* frame = CacheBitmap(kFrameBufferName);
+    Surface* frame = CacheFrameBufferEntry(kFrameBufferName);
     if (frame->pixels) EmptyBitmapRecord(frame);  // a picture file of that name is not the frame
     // The entry has no store now: the cache gives it a new one under its name.
     frame = CreateFrameBufferSurface(kFrameBufferName, width, height);

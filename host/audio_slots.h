@@ -24,6 +24,9 @@ bool StartAudio();
 void SetMixerActive(bool active);
 // Every main-loop pass while the host window is active.
 void MixerActivePass();
+// Where the mixer runs without its feeding thread, its pass when one is
+// due; nothing otherwise. Once per pass of the main loop.
+void FeedMixer();
 // Before the game program's library is unloaded: the host's own log sink
 // and mixer table again, and nothing playing from the program's memory.
 void ForgetProgramSounds();

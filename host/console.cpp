@@ -26,7 +26,7 @@ using namespace plat;
 ConsoleState console;
 
 // Characters never edited in: backspace and carriage return (their keys
-// act instead) and the one some keyboards type with the console key.
+// act instead) and 167, which some keyboards type on the console key's place.
 constexpr uint8_t kBackspaceCharacter = 8;
 constexpr uint8_t kReturnCharacter = 13;
 constexpr uint8_t kConsoleKeyCharacter = 167;
@@ -54,6 +54,25 @@ void SubmitLine() {
     std::memcpy(console.history[console.historyWrite], console.editLine, kEditLineBytes);
     SendProgramEvent(EVENT_CONSOLE_LINE, reinterpret_cast<intptr_t>(console.editLine), 0, 0);
     console.editLine[0] = '\0';
+}
+
+// The log lines shown above the newest one: 16, or fewer when the frame is
+// too low for the panel, so that the edit line and the rule under it stay
+// inside the frame; -1 shows no log line at all.
+int32_t LinesAboveNewest(int32_t lineStep, int32_t height, int32_t step, int32_t frameHeight) {
+    constexpr int32_t kMostLines = 16;
+    if (lineStep <= 0) return kMostLines;
+    // The panel ends at height + step + (lines x lineStep + 4) + 8.
+    const int32_t room = frameHeight - height - step - 12;
+    const int32_t fit = room >= 0 ? room / lineStep : -1;
+    return fit < -1 ? -1 : fit > kMostLines ? kMostLines : fit;
+}
+
+// Where the edit line starts: 8 pixels in, or further left when the line is
+// wider than the frame, so that its end (where one types) stays in sight.
+int32_t EditLineX(const BitmapFont* font, int32_t frameWidth, const char* line) {
+    const int32_t width = TextWidth(font, "> ") + TextWidth(font, line);  // advances add up
+    return width > frameWidth - 16 ? frameWidth - 8 - width : 8;
 }
 
 }  // namespace
@@ -104,6 +123,11 @@ void ConsoleAnyKey(uint32_t virtualKey) {
     }
 }
 
+bool ConsoleKeyTypesNothing(uint32_t message, uint64_t wParam) {
+    // The same test as the one that toggles the console in the window procedure.
+    return message == WM_KEYDOWN && wParam == VK_OEM_5 && GetSettings().enable_console != 0;
+}
+
 void ConsoleChar(uint8_t character) {
     if (character == kBackspaceCharacter || character == kReturnCharacter || character == kConsoleKeyCharacter)
         return;
@@ -121,9 +145,10 @@ void DrawConsole() {
     if (lineStep == 0) return;
     const int32_t height = BoundedFontMetric(font->height);
     const int32_t step = lineStep < 0 ? 1 : lineStep;
-    const int32_t base = 16 * lineStep + 4;  // y of the newest log line shown
     const Surface* target = GetDrawState().currentTarget;
     const int32_t width = target ? target->width : 0;
+    const int32_t lines = LinesAboveNewest(lineStep, height, step, target ? target->height : 0);
+    const int32_t base = lines * lineStep + 4;  // y of the newest log line shown
 
     if (console.scrollOffset > 0) console.scrollOffset = 0;
     else if (console.scrollOffset < -512) console.scrollOffset = -511;
@@ -145,7 +170,7 @@ void DrawConsole() {
     SetAlpha(1.0f);
     SetBlendMode(BLEND_ALPHA);
 
-    DrawText(font, 8, step + base + 6, "> %s", console.editLine);
+    DrawText(font, EditLineX(font, width, console.editLine), step + base + 6, "> %s", console.editLine);
 
     std::lock_guard<std::recursive_mutex> hold(LogLock());
     const LogRing& ring = GetLogRing();

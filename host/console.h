@@ -32,6 +32,9 @@ bool ConsoleCapturing();
 void ConsoleEditKey(uint32_t virtualKey);
 // Page Up, Page Down, End and the console key, whether or not capturing.
 void ConsoleAnyKey(uint32_t virtualKey);
+// A key-down that opens or closes the console: the main loop does not
+// translate it, so the key types nothing, in the edit line or for the game.
+bool ConsoleKeyTypesNothing(uint32_t message, uint64_t wParam);
 // A character typed while capturing.
 void ConsoleChar(uint8_t character);
 // Draws into the current target with the console font; nothing without one.

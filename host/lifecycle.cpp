@@ -29,6 +29,16 @@
 
 namespace zyn {
 
+namespace {
+
+// Someone watches the run and has not asked to skip the wait (--no-wait,
+// wait_at_exit 0).
+bool WaitForKeyAtExit() {
+    return plat::RunIsInteractive() && !plat::RunOptions().noWait && GetSettings().wait_at_exit != 0;
+}
+
+}  // namespace
+
 void ValidateVideoParams(HostInterface& host) {
     Log("> video parms: %dx%dx%d ", host.videoWidth, host.videoHeight, host.videoBpp);
     Log(host.windowed ? "windowed" : "fullscreen");
@@ -47,6 +57,16 @@ void ValidateVideoParams(HostInterface& host) {
     Log("Prog Video parms: %dx%dx%d fullscreen", host.videoWidth, host.videoHeight, host.videoBpp);
 }
 
+namespace {
+
+// What was wrong with the program's audio parameters, and what is allowed.
+void LogAudioParamsFault(int32_t rate, int32_t channels) {
+    if (rate != 22050 && rate != 44100) Log("> audioRate %d: allowed are 22050 and 44100\n", rate);
+    if (channels <= 0) Log("> audioChannels %d: allowed are 1 and more (mixer channels)\n", channels);
+}
+
+}  // namespace
+
 void ValidateAudioParams(HostInterface& host) {
     Log("> audio parms: %dHz stereo output with %d channels", host.audioRate, host.audioChannels);
     if (host.audioChannels > 0 && (host.audioRate == 22050 || host.audioRate == 44100)) {
@@ -54,9 +74,12 @@ void ValidateAudioParams(HostInterface& host) {
         return;
     }
     Log(" ... invalid  => forcing ok\n");
+    const int32_t askedRate = host.audioRate;
+    const int32_t askedChannels = host.audioChannels;
     host.audioRate = 44100;
     host.audioChannels = 32;
     Log("Progs Audio parms: %dHz stereo output with %d channels ... ok\n", host.audioRate, host.audioChannels);
+    LogAudioParamsFault(askedRate, askedChannels);
 }
 
 namespace {
@@ -79,6 +102,7 @@ bool CoreInit() {
         // Name the file actually looked for on this platform.
         const std::string file = plat::ModuleFileName("image_tool.dll");
         Log("<= Missing file: '%s'.\n", file.c_str());
+        Log("<= %s\n", ImageToolError());
         plat::ShowMessageBox(("Missing file " + file + "\n").c_str(), "zynor is upset");
         return false;
     }
@@ -139,7 +163,7 @@ void ShutdownHost(int exitCode) {
     ReportUnwrittenLogLines();  // after the last line, before the key prompt
     // A run that ends by itself (headless, a frame limit, no terminal) has
     // nobody to press a key.
-    if (plat::RunIsInteractive()) {
+    if (WaitForKeyAtExit()) {
         std::fputs("<Press enter to exit>\n", stdout);
         std::fflush(stdout);
         plat::WaitForConsoleKey();

@@ -10,6 +10,7 @@
 
 #include "base/log.h"
 #include "host/host.h"
+#include "host/startup_failure.h"
 #include "platform/backend.h"
 #include "platform/os.h"
 
@@ -29,16 +30,7 @@ void PrintUsage(FILE* to) {
                  "                               (also: reload_program 1 in zynor.ini)\n",
                  prog.c_str(), prog.c_str());
     std::fputs(zyn::plat::BackendOptionsHelp().c_str(), to);
-    std::fputs("\n"
-               "Every option --NAME can also be set as ZYNOR_NAME (capitals, '_' for '-');\n"
-               "the command line wins. A bad value on the command line stops zynor; in the\n"
-               "environment it is reported and ignored. More on every option and the input\n"
-               "script: platform/README.md.\n"
-               "\n"
-               "Exit codes: 0 the game ended (or its window was closed: the quit message's\n"
-               "code), 1 start-up failed (game program, image plug-in, display or backend),\n"
-               "2 the command line is wrong, 3 a headless run could not write its captures.\n",
-               to);
+    std::fputs(zyn::plat::BackendHelpNotes().c_str(), to);
 }
 
 int UsageError(const std::string& problem) {
@@ -88,5 +80,6 @@ int main(int argc, char** argv) {
     if (!zyn::plat::StartBackend(options)) return zyn::kStartupFailedExitCode;
     const int exitCode = zyn::HostMain();  // returns only when start-up failed
     zyn::ReportUnwrittenLogLines();
+    if (exitCode == zyn::kStartupFailedExitCode) zyn::ShowStartupFailure();
     return zyn::plat::RunExitCode(exitCode);
 }

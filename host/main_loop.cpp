@@ -1,5 +1,6 @@
-// host/main_loop.cpp - message pump, 1 ms pacing, the active-window test and
-// the frame step with its frame-rate count.
+// host/main_loop.cpp - message pump, 1 ms pacing (and a frame cap when one
+// is asked for, frame_pacer.h), the active-window test and the frame step
+// with its frame-rate count.
 #include "host/host.h"
 
 #include <cstdio>
@@ -9,6 +10,9 @@
 #include "display/window_state.h"
 #include "host/audio_slots.h"
 #include "host/console.h"
+#include "host/frame_pacer.h"
+#include "host/gamepad.h"
+#include "host/screenshot.h"
 #include "host/window_proc.h"
 #include "platform/os.h"
 #include "platform/window.h"
@@ -45,7 +49,7 @@ Pump PumpMessages(int* exitCode) {
             *exitCode = static_cast<int>(message.wParam);
             return Pump::QuitMessage;
         }
-        plat::TranslateMessage(message);
+        if (!ConsoleKeyTypesNothing(message.message, message.wParam)) plat::TranslateMessage(message);
         plat::DispatchMessage(message);
     }
     return Pump::Done;
@@ -73,12 +77,17 @@ int RunMainLoop() {
     int exitCode = 0;
     rate.lastTick = plat::TickMs();
     plat::BeginTimerPeriod(1);
+    StartFramePacing();
     for (;;) {
+        WaitForFrameSlot();  // a frame cap sleeps here; input is pumped after it
         // A closed window ends the loop like Quit, so the orderly shutdown
         // (and the program's Shutdown) still runs.
         bool closed = PumpMessages(&exitCode) == Pump::QuitMessage;
         if (closed) core.quitFlag = 1;
-        else ApplyFullScreenToggle();
+        else {
+            PollGamepads();
+            ApplyFullScreenToggle();
+        }
 
         uint32_t now;
         do {
@@ -88,10 +97,12 @@ int RunMainLoop() {
         if (!closed) {
             if (plat::GetActiveWindow() == GetWindowState().hostWindow) {
                 NoteWindowActive(true);
-                if (GetWindowFlags().visible)
+                if (GetWindowFlags().visible) {
                     FrameStep(static_cast<int32_t>(now - rate.lastTick));
-                else
+                    NoteFrameShown();
+                } else {
                     plat::SleepMs(10);
+                }
                 // Also while minimised, and whether or not the device started.
                 MixerActivePass();
             } else {
@@ -101,6 +112,7 @@ int RunMainLoop() {
             // Also while the window is inactive (the developer is in the
             // editor): the next frame is then already the rebuilt program's.
             if (!core.quitFlag) ReloadProgramIfChanged();
+            FeedMixer();
             // Idle passes count too, so a scripted run goes on (and ends)
             // while the window is minimised or inactive.
             plat::FrameDone();
@@ -123,7 +135,9 @@ void FrameStep(int32_t deltaMs) {
             rate.frameSeconds = 0.0f;
         }
         if (GetConsole().frameRateOverlay) DrawFrameRateOverlay();
+        BeforePresentForScreenshot();
         PresentFrame(GetHostCore().table);
+        AfterPresentForScreenshot();
     }
 }
 

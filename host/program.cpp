@@ -46,6 +46,18 @@ void SetHostAndTitle(ProgInterface* prog, HostInterface* host) {
         std::memcpy(prog->title, kDefaultTitle, sizeof kDefaultTitle);
 }
 
+// The required callbacks the program left null, "Init, Frame" or "".
+std::string MissingCallbacks(const ProgInterface& prog) {
+    std::string missing;
+    const auto add = [&missing](bool absent, const char* name) {
+        if (absent) missing += (missing.empty() ? "" : ", ") + std::string(name);
+    };
+    add(!prog.Init, "Init");
+    add(!prog.Frame, "Frame");
+    add(!prog.Shutdown, "Shutdown");
+    return missing;
+}
+
 bool SameParams(const ProgParams& a, const ProgParams& b) {
     return a.videoWidth == b.videoWidth && a.videoHeight == b.videoHeight && a.videoBpp == b.videoBpp &&
            a.windowed == b.windowed && a.audioRate == b.audioRate && a.audioChannels == b.audioChannels &&
@@ -95,6 +107,14 @@ ProgInterface* LoadProgramLibrary(const char* fileName, bool privateCopy) {
     case Export::Ok:
         break;
     }
+    // The host calls these without asking: a null one would crash the first call.
+    if (const std::string missing = MissingCallbacks(*prog); !missing.empty()) {
+        Log("<= [FATAL] ProgImp Library, required callback left null: %s.\n", missing.c_str());
+        Log("<= ZP_GetInterface must set Init, Frame and Shutdown (OnEvent may stay null)\n");
+        plat::FreeModule(library.module);
+        library.module = nullptr;
+        return nullptr;
+    }
     Log("<= [OK] ProgImp Library Loaded ok.\n");
     library.prog = prog;
     return prog;
@@ -124,11 +144,16 @@ bool ReloadProgramLibrary(const char* path) {
     }
     ProgInterface* prog = nullptr;
     const char* why = nullptr;
+    std::string missing;
     switch (GetProgInterface(module, &prog)) {
     case Export::Missing: why = "no ZP_GetInterface function exported"; break;
     case Export::Failed: why = "ZP_GetInterface failed"; break;
     case Export::Ok:
-        if (!prog->Init || !prog->Shutdown || !prog->Frame) why = "Init, Shutdown or Frame is missing";
+        missing = MissingCallbacks(*prog);
+        if (!missing.empty()) {
+            missing = "required callback left null: " + missing;
+            why = missing.c_str();
+        }
         break;
     }
     if (why) {

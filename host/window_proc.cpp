@@ -17,6 +17,7 @@
 #include "host/console.h"
 #include "host/host.h"
 #include "host/input.h"
+#include "host/screenshot.h"
 #include "platform/scaling.h"
 
 namespace zyn {
@@ -113,6 +114,15 @@ bool RefusedInFullScreen(WParam command) {
 
 const WindowFlags& GetWindowFlags() { return flags; }
 
+void KeyFromPad(uint32_t virtualKey, bool down) {
+    if (down) {
+        ScreenshotKeyDown(virtualKey, false);
+        KeyDown(virtualKey);
+    } else {
+        SetInputWord(virtualKey, 0);
+    }
+}
+
 void NoteWindowActive(bool active) { flags.active = active; }
 
 void ResetWindowFlags() { flags = WindowFlags{}; }
@@ -172,16 +182,18 @@ intptr_t HostWindowProc(Window window, uint32_t message, WParam wParam, LParam l
         if (!GetHostCore().table.windowed && RefusedInFullScreen(wParam)) return 1;
         break;
     case WM_KEYDOWN:
+        ScreenshotKeyDown(static_cast<uint32_t>(wParam), (lParam >> 30) & 1);
         KeyDown(static_cast<uint32_t>(wParam));
         break;
-    case WM_KEYUP:
-        SetInputWord(static_cast<uint32_t>(wParam), 0);  // console open or not
-        break;
-    case WM_SYSKEYDOWN:
+    case WM_SYSKEYDOWN:  // not recorded, but F10 or Alt may take screenshots
         if (IsFullScreenToggle(wParam, lParam)) {
             toggleAsked = true;
             return 0;
         }
+        ScreenshotKeyDown(static_cast<uint32_t>(wParam), (lParam >> 30) & 1);
+        break;
+    case WM_KEYUP:
+        SetInputWord(static_cast<uint32_t>(wParam), 0);  // console open or not
         break;
     case WM_SYSCHAR:
         // The Enter of Alt+Enter types nothing (the default would ring the bell).

@@ -24,6 +24,10 @@ void ResetWindowFlags();
 
 intptr_t HostWindowProc(plat::Window window, uint32_t message, plat::WParam wParam, plat::LParam lParam);
 
+// A key pressed or released by something other than the keyboard (a
+// gamepad): what a key-down or key-up message does, typing nothing.
+void KeyFromPad(uint32_t virtualKey, bool down);
+
 // What display set-up takes from the host: the program's title, this
 // procedure, and what a replaced window means here (the mouse buttons are
 // forgotten, the old window's quit message swallowed).

@@ -26,6 +26,8 @@ struct BackendOptions {
     int frames = 0;            // close the window after this many frames (0: never)
     int virtualFrameMs = 0;    // 0 = real clock, else a virtual clock of this step per frame
     bool vsync = false;        // present in step with the display's refresh (sdl)
+    int maxFps = -1;           // at most this many frames a second (0: no cap; -1: not given)
+    bool noWait = false;       // end without waiting for a key
     int windowScale = -1;      // --scale: the window at this many times the game's size; 0: auto; -1: not given
     // Backend-specific options, in order: the environment's, then the command line's.
     std::vector<BackendOption> extra;
@@ -34,8 +36,12 @@ struct BackendOptions {
     const char* Extra(const char* key) const;
 };
 
+// The largest --max-fps: a cap above it would be a sleep shorter than the tick.
+constexpr int kMaxFramesPerSecond = 1000;
+
 // Options known here:
 //   --platform headless|sdl    --frames N    --virtual-clock MS    --vsync[=0|1]
+//   --max-fps N    --no-wait[=0|1]
 //   --scale N|auto
 // and the headless backend's (see platform/README.md):
 //   --desktop WxHxBPP  --modes LIST  --fail CALL=CODE,...  --lose LIST
@@ -48,8 +54,13 @@ struct BackendOptions {
 // line goes to *errors (reported and ignored as well when errors is null).
 std::vector<std::string> ParseBackendOptions(int argc, char** argv, BackendOptions* out,
                                              std::vector<std::string>* errors = nullptr);
-// One line per option above: "  --name VALUE   what it does".
+// One line per option above: "  --name VALUE   what it does"; then, on a
+// build without the headless backend, the options it lacks (a lacked option
+// or its ZYNOR_ setting is refused in the same words).
 std::string BackendOptionsHelp();
+// The help's last paragraphs: the environment forms, where to read more, the
+// exit codes, as they are on this build.
+std::string BackendHelpNotes();
 // What is wrong with the backend-specific options given on the command line,
 // read as the backend will read them (relative paths from the working folder).
 std::vector<std::string> CheckCommandLineOptions(const BackendOptions& options);
@@ -61,11 +72,11 @@ void StopBackend();
 // Presentation in step with the display's refresh; the SDL backend applies
 // it to the windows it makes from then on. Call before the display starts.
 void SetVsync(bool on);
-// The options the run was started with (the backend's name resolved).
-const BackendOptions& RunOptions();
 // A run someone watches: a window on a display, no frame limit, started from
 // a terminal. Only such a run waits for a key before it ends.
 bool RunIsInteractive();
+// The options the run was started with (the backend's name resolved).
+const BackendOptions& RunOptions();
 // The process's exit code for the host's: kBackendFailedExitCode instead of
 // 0 when the backend could not do what the run asked (a capture not written).
 constexpr int kBackendFailedExitCode = 3;

@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "platform/soft/primary_picture.h"
 #include "platform/soft/sound_system.h"
 #include "platform/window.h"
 
@@ -53,6 +54,10 @@ public:
                           const WinRect& /*clipScreen*/) {
         return false;
     }
+    // Read-back of what a presentation showed (shown_picture.h): by
+    // default what reached the primary surface's memory.
+    virtual void KeepNextShown() {}
+    virtual bool ReadShown(ShownPicture* out) { return ReadPrimaryPicture(out); }
     // Sound: the device's output at rate Hz, 16-bit stereo, opened when a
     // sound device is made and again when its format changes the rate (the
     // open output is then replaced: an audio thread of the old one has

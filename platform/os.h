@@ -70,6 +70,10 @@ FileStamp StampFile(const std::string& path);
 using ThreadFn = void (*)(void* arg);
 struct Thread;
 Thread* StartThread(ThreadFn fn, void* arg);  // null when no thread could start
+// False where no worker thread can run (a page built without threads):
+// StartThread always gives null there, and callers do a worker's job on
+// the main thread.
+bool ThreadsAvailable();
 void JoinThread(Thread* thread);  // waits and frees; null is ignored
 
 // A worker that paces itself with SleepMs. Without a virtual clock it is a
@@ -114,6 +118,11 @@ void SetMessageBoxHandler(MessageBoxHandler handler);
 // standard input is not a terminal.
 void WaitForConsoleKey();
 
+// A run whose console was made for it alone and closes with it: started by a
+// double click, not from a command prompt (Windows). Its log is never seen,
+// so a start-up failure is also shown in a message box. False on Linux.
+bool ConsoleClosesWithRun();
+
 // Ctrl+C (SIGINT) and SIGTERM become a request to end the run, taken on the
 // main thread with TakeStopSignal; a second one ends the process at once.
 // A signal the parent set to be ignored stays ignored.
@@ -144,6 +153,8 @@ const CpuFeatures& GetCpuFeatures();
 // An option's environment form: ZYNOR_ + its name in capitals, '_' for '-'
 // ("capture-dir" is ZYNOR_CAPTURE_DIR).
 const char* GetOptionEnvSetting(const char* option);
+// "ZYNOR_CAPTURE_DIR" for "capture-dir".
+std::string OptionEnvName(const char* option);
 // Any other ZYNOR_* variable, by its whole name.
 const char* GetEnvSetting(const char* name);
 

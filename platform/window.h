@@ -170,6 +170,9 @@ bool AdjustWindowRectEx(WinRect* rect, uint32_t style, bool menu, uint32_t exSty
 int GetSystemMetrics(int index);
 // Bits per pixel of the desktop (planes x bits per pixel of its device).
 int GetDesktopDepth();
+// The display's refresh rate in Hz (its device's vertical refresh); 0 when
+// the display does not say.
+int GetDesktopRefreshHz();
 // The desktop as a window handle (what the sound driver's cooperative level
 // is given); never a live window: messages and window calls on it do nothing.
 Window GetDesktopWindow();

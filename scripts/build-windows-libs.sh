@@ -20,84 +20,12 @@ export CFLAGS="-O2" CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
 # configure looks for the cross-built libraries only.
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
 
-# The version of the source package behind the Linux build's -dev package.
-version_of() { dpkg-query -W -f='${source:Version}' "$1"; }
-
-# Source versions of the same upstream release as VERSION that the archive
-# lists, newest first, VERSION itself at the head.
-candidates() {
-  local src=$1 version=$2
-  echo "$version"
-  apt-cache showsrc "$src" 2>/dev/null | sed -n 's/^Version: //p' | grep -F "${version%-*}-" |
-    grep -vxF "$version" | sort -rV
-}
-
-# fetch SOURCE VERSION: unpacks the source package once; prints its folder.
-# A security update whose source the mirror does not carry falls back to the
-# newest source of the same upstream release, and says so.
-fetch() {
-  local src=$1 version=$2 dir got=""
-  dir=$libs/src/$src-$version
-  if [ ! -f "$dir/.unpacked" ]; then
-    rm -rf "$dir" "$libs/src/tmp-$src"
-    mkdir -p "$libs/src/tmp-$src"
-    for v in $(candidates "$src" "$version"); do
-      if (cd "$libs/src/tmp-$src" && apt-get source -qq --only-source "$src=$v" >/dev/null 2>&1); then
-        got=$v
-        break
-      fi
-      rm -rf "${libs:?}/src/tmp-$src"/*
-    done
-    if [ -z "$got" ]; then
-      echo "apt-get source $src=$version failed (is the deb-src entry there? scripts/install-deps.sh adds it)" >&2
-      return 1
-    fi
-    [ "$got" = "$version" ] || echo "note: the source of $src $version is not on the mirror; built $got" >&2
-    echo "$got" >"$libs/src/tmp-$src/.version"
-    mv "$(find "$libs/src/tmp-$src" -mindepth 1 -maxdepth 1 -type d | head -1)" "$dir"
-    mv "$libs/src/tmp-$src/.version" "$dir/.unpacked"
-    rm -rf "$libs/src/tmp-$src"
-  fi
-  echo "$dir"
-}
-
-# autotools NAME SOURCE VERSION [configure options]: configure, make, install.
-autotools() {
-  local name=$1 src=$2 version=$3
-  shift 3
-  local stamp=$prefix/.built-$name-$version
-  [ -f "$stamp" ] && return 0
-  local dir
-  dir=$(fetch "$src" "$version")
-  local out=$libs/build-$name
-  rm -rf "$out" && mkdir -p "$out"
-  (cd "$out" && "$dir/configure" --host=$host --prefix="$prefix" --disable-shared --enable-static "$@" &&
-     make -j"$jobs" && make install) >"$libs/logs/$name.log" 2>&1 || {
-    tail -30 "$libs/logs/$name.log"
-    echo "building $name failed; the whole log is $libs/logs/$name.log" >&2
-    return 1
-  }
-  touch "$stamp"
-}
+# autotools, jpeg_turbo, stb_pc, static_pc: the source packages at the
+# Linux build's versions, built into $prefix.
+source "$root/scripts/source-packages.sh"
 
 jpeg() {
-  local version
-  version=$(version_of libjpeg62-turbo-dev)
-  local stamp=$prefix/.built-jpeg-$version
-  [ -f "$stamp" ] && return 0
-  local dir
-  dir=$(fetch libjpeg-turbo "$version")
-  local out=$libs/build-jpeg
-  rm -rf "$out"
-  (cmake -S "$dir" -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" \
-     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-     -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF -DCMAKE_ASM_NASM_COMPILER=nasm &&
-   cmake --build "$out" -j"$jobs" && cmake --install "$out") >"$libs/logs/jpeg.log" 2>&1 || {
-    tail -30 "$libs/logs/jpeg.log"
-    echo "building libjpeg-turbo failed; the whole log is $libs/logs/jpeg.log" >&2
-    return 1
-  }
-  touch "$stamp"
+  jpeg_turbo -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" -DCMAKE_ASM_NASM_COMPILER=nasm
 }
 
 # zlib comes built from Debian (libz-mingw-w64-dev); its static library is
@@ -112,24 +40,6 @@ Version: $(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)
 Libs: -L\${prefix}/lib -lz
 Cflags:
 PC
-}
-
-# stb is header-only: the Debian package's headers, seen as <stb/...>
-# without the rest of the build machine's include folder.
-stb_pc() {
-  ln -sfn /usr/include/stb "$prefix/include/stb"
-  cat >"$prefix/lib/pkgconfig/stb.pc" <<PC
-Name: stb
-Description: stb headers (libstb-dev)
-Version: 0.0
-Libs:
-Cflags: -I$prefix/include
-PC
-}
-
-# Static linking needs the private libraries too.
-static_pc() {
-  sed -i 's/^Requires\.private:/Requires:/' "$prefix"/lib/pkgconfig/{vorbis,vorbisfile,libpng16}.pc
 }
 
 zlib_pc

@@ -18,6 +18,7 @@ declare -A allowed=(
   [platform/headless]="platform platform/common platform/soft"
   [platform/sdl]="platform platform/common platform/soft"
   [platform/backend]="platform platform/common platform/soft platform/headless platform/sdl"
+  [platform/web]="platform platform/common platform/soft"
   [base]="platform"
   [render]="platform base"
   [cache]="platform base render"
@@ -45,8 +46,8 @@ for folder in "${!allowed[@]}"; do
              | sed -E 's/^([^:]+):([0-9]+):(.*)$/\1:\2:\3/')
 done
 
-# Only platform/ talks to the operating system and SDL.
-os_headers='<(SDL[^>]*|windows\.h|ddraw\.h|dsound\.h|mmsystem\.h|dlfcn\.h|unistd\.h|pthread\.h|fcntl\.h|signal\.h|sys/[^>]+)>'
+# Only platform/ talks to the operating system, SDL and the browser.
+os_headers='<(SDL[^>]*|emscripten[^>]*|windows\.h|ddraw\.h|dsound\.h|mmsystem\.h|dlfcn\.h|unistd\.h|pthread\.h|fcntl\.h|signal\.h|sys/[^>]+)>'
 above=()
 for folder in base render cache audio display host; do [ -d "$folder" ] && above+=("$folder"); done
 [ "${#above[@]}" -gt 0 ] && while IFS= read -r hit; do

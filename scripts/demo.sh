@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the demo game: in a window where a display
 # answers, headless otherwise (then the presented frames are written as PNG
-# files). Installs and builds only what the demo needs; scripts/test.sh
-# brings the rest.
+# files). Installs and builds the demo and the kit (what `cmake --install`
+# installs); scripts/test.sh brings the rest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
@@ -16,8 +16,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DZYNOR_TESTS=OFF -DZYNOR_BENCH=OFF > "$build.configure.log" 2>&1 ||
     { cat "$build.configure.log"; exit 1; }
 fi
-echo "Building the host, the image plug-in and the demo"
-cmake --build "$build" -j"$(nproc)" --target demo
+echo "Building the host, the image plug-in, the font baker and the demo"
+cmake --build "$build" -j"$(nproc)" --target demo kit
 
 if [ "${ZYNOR_PLATFORM:-}" != headless ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # The host itself checks that the display answers and runs headless if not.

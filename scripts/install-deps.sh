@@ -3,25 +3,27 @@
 # are not fetched again, and nothing else on the system is upgraded.
 #
 #   scripts/install-deps.sh          everything: build, tests, benchmarks,
-#                                    fuzzing, sanitizers, X server tests
+#                                    fuzzing, sanitizers, X server tests,
+#                                    the Windows and web builds
 #   scripts/install-deps.sh --demo   only what building and running the demo needs
 #
 # The package manager's own output goes to a log, shown only when it fails.
 set -euo pipefail
 
-# Building and running the host, the image plug-in, the font baker and the demo.
+# Building and running the host, the image plug-in, the font baker and the
+# demo, and the template game of the kit (its text is baked from DejaVu Sans).
 demo_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libpng-dev libjpeg62-turbo-dev libstb-dev
-  libfreetype-dev
+  libfreetype-dev fonts-dejavu-core
   libogg-dev libvorbis-dev
 )
 # Tests, benchmarks, fuzzing, sanitizers, the 32-bit layout checks, the X
 # server tests and their picture tools (ImageMagick also makes the decoder
-# tests' pictures in the build, and reads them back), and the font the font
-# tests bake.
+# tests' pictures in the build, and reads them back). The font tests bake
+# the demo's DejaVu Sans.
 full_packages=(
-  fonts-dejavu-core g++-multilib clang libclang-rt-14-dev llvm
+  g++-multilib clang libclang-rt-14-dev llvm
   libgtest-dev libbenchmark-dev
   libpixman-1-dev libsdl2-mixer-dev
   xvfb x11-xkb-utils xdotool imagemagick
@@ -35,10 +37,14 @@ windows_packages=(
   wine wine32:i386
 )
 
+# The web build: Emscripten (with the same source-package tools as the
+# Windows libraries) and the browser its tests drive.
+web_packages=(emscripten chromium)
+
 packages=("${demo_packages[@]}")
 what="the demo"
 if [ "${1:-}" != --demo ]; then
-  packages+=("${full_packages[@]}" "${windows_packages[@]}")
+  packages+=("${full_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}")
   what="building and testing"
 fi
 

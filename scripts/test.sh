@@ -2,7 +2,8 @@
 # Sets up, builds and runs the whole test suite: the normal build, then an
 # AddressSanitizer+UndefinedBehaviorSanitizer build of everything, then the
 # tests that use two threads under ThreadSanitizer. Tests labelled x11 start
-# their own Xvfb; those labelled wine also run the Windows build under Wine.
+# their own Xvfb; those labelled wine also run the Windows build under Wine;
+# those labelled web open the web pages in headless Chromium.
 # Every build here treats compiler warnings as errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,9 +14,15 @@ jobs=$(nproc)
 # under Wine.
 "$root/scripts/build-windows.sh" "$root/build-windows" >/dev/null
 
+# The web pages: the normal build's tests labelled web open them in
+# headless Chromium.
+for game in games/demo tests/web/games/input_game tests/web/games/test_game; do
+  "$root/scripts/build-web.sh" "$root/$game" "$root/build-web/pages/$(basename "$game")" >/dev/null
+done
+
 # The same folder scripts/demo.sh may have made without tests.
 "$root/scripts/build.sh" "$root/build" -DZYNOR_TESTS=ON -DZYNOR_BENCH=ON -DZYNOR_WERROR=ON \
-  -DZYNOR_WINDOWS_BUILD="$root/build-windows/cross"
+  -DZYNOR_WINDOWS_BUILD="$root/build-windows/cross" -DZYNOR_WEB_PAGES="$root/build-web/pages"
 (cd "$root/build" && ctest --output-on-failure -j"$jobs" --timeout 600)
 
 "$root/scripts/build.sh" "$root/build-asan" -DZYNOR_SANITIZE=address,undefined -DZYNOR_TESTS=ON -DZYNOR_BENCH=OFF -DZYNOR_WERROR=ON

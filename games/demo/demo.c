@@ -51,6 +51,8 @@ static int cursor;
 static char typed[48];
 static float elapsed;
 static float spinX = 560.0f, spinY = 96.0f;
+static float shipX, shipY;            /* at the mouse, or flown by a pad's stick */
+static float lastMouseX, lastMouseY;
 static int frames;
 
 /* Sound: effects through the host's cache and PlaySound, the rest through
@@ -307,13 +309,34 @@ static void DrawAnimation(void) {
     host->DrawText(small, (int)spinX - 20, (int)spinY + 34, "spin.zan");
 }
 
+/* The ship goes where the mouse goes; a gamepad's left stick flies it from
+ * there (the stick's value is in PAD_VALUE, zynor/input.h). */
+static void MoveShip(float seconds, int w, int h) {
+    float mx = host->GetInputValue(MOUSE_X), my = host->GetInputValue(MOUSE_Y);
+    int p;
+    if (mx != lastMouseX || my != lastMouseY) {
+        shipX = lastMouseX = mx;
+        shipY = lastMouseY = my;
+    }
+    for (p = 0; p < PAD_COUNT; ++p) {
+        float x = host->GetInputValue(PAD_VALUE(p, PAD_LEFT_X)), y = host->GetInputValue(PAD_VALUE(p, PAD_LEFT_Y));
+        if (x * x + y * y < 0.04f) continue; /* a stick at rest is never quite at 0 */
+        shipX += x * 300.0f * seconds;
+        shipY += y * 300.0f * seconds;
+    }
+    if (shipX < 0.0f) shipX = 0.0f;
+    if (shipX > (float)w) shipX = (float)w;
+    if (shipY < 0.0f) shipY = 0.0f;
+    if (shipY > (float)h) shipY = (float)h;
+}
+
 static void DrawSprites(float seconds) {
     int i;
-    float mx = host->GetInputValue(MOUSE_X), my = host->GetInputValue(MOUSE_Y);
-    /* The ship follows the mouse; its alpha is per pixel. */
+    MoveShip(seconds, host->videoWidth, host->videoHeight);
+    /* The ship's alpha is per pixel. */
     host->SetBlendMode(BLEND_ALPHA);
     host->SetAlpha(1.0f);
-    host->DrawBitmap(ship, (int)mx - 24, (int)my - 16);
+    host->DrawBitmap(ship, (int)shipX - 24, (int)shipY - 16);
     /* Sparks add light, fading with their life through the global alpha. */
     host->SetBlendMode(BLEND_SCALED_ADD);
     for (i = 0; i < MAX_SPARKS; ++i) {
@@ -374,11 +397,11 @@ static void DrawHelp(int w, int h) {
     host->SetAlpha(1.0f);
     host->SetTextLayout(TEXT_CENTER, 0);
     host->DrawText(small, w / 2, h - 36,
-                   "Mouse: ship follows, click: sparks.  Arrows: spinner.  Space: sparks.  "
+                   "Mouse or pad stick: ship.  Click, Space or A: sparks.  Arrows: spinner.  "
                    "1-5: cursor.  M: music.  Esc: quit.");
     host->DrawText(small, w / 2, h - 19,
-                   "Console: the key left of 1.  Try help, volume 0.5, music next, quit.  "
-                   "F1 there: frame rate.");
+                   "Console: the key left of 1 (help, volume 0.5, music next, quit; F1: frame rate).  "
+                   "F12: screenshot.");
     host->SetTextLayout(0, 0);
 }
 

@@ -96,7 +96,9 @@ struct HostInterface {
                                                        fields then describe the display kept */
     void* (*SetMouseCursor)(const char* name);      /* returns the previous cursor */
     int32_t (*GetInputState)(int32_t index);        /* clears bit 0 of the word */
-    float (*GetInputValue)(int32_t index);
+    float (*GetInputValue)(int32_t index);          /* MOUSE_X, MOUSE_Y, and a gamepad's sticks
+                                                       and triggers at PAD_VALUE(pad, PAD_LEFT_X...),
+                                                       indices 960..1023 (zynor/input.h) */
     void (*SetInputState)(int32_t index, int32_t value);
     int32_t (*SetInputValue)(int32_t index, float value);
     void* reserved60;                               /* always null */

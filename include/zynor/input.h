@@ -10,6 +10,22 @@
 #define MOUSE_RIGHT 511  /* inputStates */
 #define MOUSE_MIDDLE 512 /* inputStates */
 
+/* Gamepads, up to PAD_COUNT, numbered 0.. in the order they were plugged in
+ * (a pad keeps its number while it stays connected). Their buttons and left
+ * stick press keys (zynor.ini's pad_* settings), so a game that reads keys
+ * needs nothing more. Their analog values are in inputValues at
+ * PAD_VALUE(pad, value), written by the host while the pad is connected
+ * (and once when it goes, to 0): */
+#define PAD_COUNT 4
+#define PAD_VALUE(pad, value) (960 + 16 * (pad) + (value))
+#define PAD_LEFT_X 0        /* the left stick: -1 left .. 1 right */
+#define PAD_LEFT_Y 1        /*                 -1 up .. 1 down */
+#define PAD_RIGHT_X 2       /* the right stick, the same way */
+#define PAD_RIGHT_Y 3
+#define PAD_LEFT_TRIGGER 4  /* 0 released .. 1 pressed fully */
+#define PAD_RIGHT_TRIGGER 5
+#define PAD_CONNECTED 6     /* 1 while the pad is connected, else 0 */
+
 #define INPUT_DOWN 2     /* bit: the key or button is held */
 #define INPUT_PRESSED 1  /* bit: pressed since the last GetInputState */
 

@@ -9,7 +9,7 @@ typedef struct Sample Sample; /* the mixer's record */
 
 typedef struct SoundEntry {
     char* name;        /* path given to CacheSound */
-    uint32_t length;   /* sample frames as the loader reports them (0 from the mixer) */
+    uint32_t length;   /* sample frames of the loaded sound (0 when not loaded) */
     int32_t rate;      /* Hz */
     int32_t channels;  /* 1 or 2 */
     uint32_t reserved; /* always 0 */

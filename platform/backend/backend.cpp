@@ -1,6 +1,7 @@
-// platform/backend/backend.cpp - the choice of backend, and the frame bookkeeping
-// every backend shares: the frame count, the virtual clock's step and the
-// frame limit. The options themselves: backend_options.cpp. Main thread.
+// platform/backend/backend.cpp - the choice of backend on Linux; the frame
+// bookkeeping it shares with the web (the frame count, the virtual clock's
+// step, the frame limit) is soft/backend_run.cpp. The options themselves:
+// backend_options.cpp. Main thread.
 #include "platform/backend.h"
 
 #include <cstdio>
@@ -13,8 +14,7 @@
 #include "platform/common/backend_options.h"
 #include "platform/driver.h"
 #include "platform/headless/headless_options.h"
-#include "platform/soft/message_queue.h"
-#include "platform/soft/native_events.h"
+#include "platform/soft/backend_run.h"
 #include "platform/os.h"
 #include "platform/window.h"
 #include "platform/soft/window_system.h"
@@ -26,14 +26,7 @@ std::unique_ptr<Driver> CreateSdlDriver();  // null when built without SDL
 
 namespace {
 
-struct BackendRun {
-    BackendOptions options;
-    std::unique_ptr<Driver> driver;
-    int framesDone = 0;
-    bool closing = false;   // the frame limit has asked the window to close
-};
-
-BackendRun run;
+BackendRun& run = GetBackendRun();
 // Kept past StopBackend: the exit code is decided after the backend stops.
 bool runFailed = false;
 
@@ -101,18 +94,8 @@ bool StartBackend(const BackendOptions& options) {
 }
 
 void StopBackend() {
-    if (run.driver) {
-        runFailed = runFailed || run.driver->RunFailed();
-        ResetWindowSystem();
-        run.driver->Stop();
-        SetActiveDriver(nullptr);
-        run.driver.reset();
-    }
-    ResetMessageQueue();
-    ResetNativeInput();
-    StopVirtualClock();
-    run.framesDone = 0;
-    run.closing = false;
+    if (run.driver) runFailed = runFailed || run.driver->RunFailed();
+    StopBackendRun();
 }
 
 int RunExitCode(int hostExitCode) {
@@ -125,24 +108,10 @@ void SetVsync(bool on) {
     if (run.driver) run.driver->SetVsync(on);
 }
 
-const BackendOptions& RunOptions() { return run.options; }
-
 bool RunIsInteractive() {
     return run.driver && run.options.name != "headless" && run.options.frames <= 0 && StdinIsTerminal();
 }
 
-void FrameDone() {
-    ++run.framesDone;
-    if (run.options.virtualFrameMs > 0) AdvanceVirtualClock(static_cast<uint32_t>(run.options.virtualFrameMs));
-    if (run.driver) run.driver->FrameDone();
-    if (run.options.frames <= 0 || run.framesDone < run.options.frames || run.closing) return;
-    // The limit ends the run as a user would: the window is asked to close.
-    run.closing = true;
-    if (Window window = MainWindow()) {
-        PostMessage(window, WM_CLOSE, 0, 0);
-    } else {
-        PostQuitMessage(0);
-    }
-}
+void FrameDone() { EndBackendFrame(); }
 
 }  // namespace zyn::plat

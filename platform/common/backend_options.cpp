@@ -14,11 +14,49 @@ namespace zyn::plat {
 const char* const kBackendNames = "win32";
 const char* const kBackendHelp = "the backend: the system's own windows, DirectDraw and DirectSound";
 const bool kHasHeadlessBackend = false;
+#elif defined(__EMSCRIPTEN__)
+const char* const kBackendNames = "web";
+const char* const kBackendHelp = "the backend: the page's canvas, its events and an AudioWorklet";
+const bool kHasHeadlessBackend = false;
 #else
 const char* const kBackendNames = "headless|sdl";
 const char* const kBackendHelp = "the backend (default: sdl where a display answers, else headless)";
 const bool kHasHeadlessBackend = true;
 #endif
+
+namespace {
+
+// The words the help and the refusals share for options this build lacks.
+constexpr const char* kLackedOwner = "the Linux build's headless backend";
+constexpr const char* kThisBuild = "this Windows build";
+
+#ifdef _WIN32
+constexpr const char* kVsyncHelp =
+    "copy each frame to the screen at the display's vertical blank (paced by the timer where it does not wait)";
+constexpr const char* kHelpNotes =
+    "\n"
+    "Every option --NAME can also be set as ZYNOR_NAME (capitals, '_' for '-');\n"
+    "the command line wins. A bad value on the command line stops zynor; in the\n"
+    "environment it is reported and ignored. More in README.txt beside zynor.exe.\n"
+    "\n"
+    "Exit codes: 0 the game ended (or its window was closed: the quit message's\n"
+    "code), 1 start-up failed (game program, image plug-in or display; started\n"
+    "without a console, a message box says why), 2 the command line is wrong.\n";
+#else
+constexpr const char* kVsyncHelp = "present in step with the display's refresh (else as fast as frames run)";
+constexpr const char* kHelpNotes =
+    "\n"
+    "Every option --NAME can also be set as ZYNOR_NAME (capitals, '_' for '-');\n"
+    "the command line wins. A bad value on the command line stops zynor; in the\n"
+    "environment it is reported and ignored. More on every option and the input\n"
+    "script: platform/README.md.\n"
+    "\n"
+    "Exit codes: 0 the game ended (or its window was closed: the quit message's\n"
+    "code), 1 start-up failed (game program, image plug-in, display or backend),\n"
+    "2 the command line is wrong, 3 a headless run could not write its captures.\n";
+#endif
+
+}  // namespace
 
 bool IsBackendName(const std::string& name) {
     const std::string names = std::string("|") + kBackendNames + "|";
@@ -37,7 +75,9 @@ struct OptionInfo {
 constexpr OptionInfo kOptions[] = {
     {"platform", nullptr, nullptr},
     {"frames", "N", "close the window after N frames, so the run ends by itself"},
-    {"vsync", nullptr, "present in step with the display's refresh (sdl; else as fast as frames run)"},
+    {"vsync", nullptr, kVsyncHelp},
+    {"max-fps", "N", "at most N frames a second, sleeping between them (0: no cap)"},
+    {"no-wait", nullptr, "end without waiting for Enter, also when started from a terminal"},
     {"scale", "N|auto", "the window at N times the game's size, or the largest that fits the screen"},
     {"virtual-clock", "MS", "a virtual clock moving MS (at most 10000) per frame: same game and input, same frames"},
     {"desktop", "WxHxBPP", "headless: desktop size and depth (default 1024x768x32)", true},
@@ -52,6 +92,13 @@ constexpr OptionInfo kOptions[] = {
     {"script", "FILE", "headless: the input script, from a regular file", true},
     {"input", "TEXT", "headless: the input script inline, items separated by ';'", true},
 };
+
+// An option of the other build's backend: known, so refused in words.
+bool Lacked(const OptionInfo& option) { return option.headless && !kHasHeadlessBackend; }
+
+std::string LackedSettingText(const OptionInfo& option) {
+    return OptionEnvName(option.name) + " is a setting of " + kLackedOwner + ", not of " + kThisBuild;
+}
 
 bool IsFlag(const OptionInfo& option) {
     return !option.value && std::strcmp(option.name, "platform") != 0;
@@ -92,9 +139,15 @@ std::string Apply(BackendOptions* out, const std::string& key, const std::string
         } else {
             return bad + " (want a whole scale of 1 or more, or auto)";
         }
-    } else if (key == "vsync") {
+    } else if (key == "vsync" || key == "no-wait") {
         if (value != "0" && value != "1") return bad + " (want 0 or 1)";
-        out->vsync = value == "1";
+        (key == "vsync" ? out->vsync : out->noWait) = value == "1";
+    } else if (key == "max-fps") {
+        int fps = 0;
+        if (!ParseCount(value, &fps) || fps > kMaxFramesPerSecond) {
+            return bad + " (want frames a second, 0 to " + std::to_string(kMaxFramesPerSecond) + ")";
+        }
+        out->maxFps = fps;
     } else {
         out->extra.push_back(BackendOption{key, value, commandLine});
     }
@@ -124,6 +177,10 @@ std::vector<std::string> ParseBackendOptions(int argc, char** argv, BackendOptio
     BackendOptions parsed;
     for (const OptionInfo& option : kOptions) {
         if (const char* value = GetOptionEnvSetting(option.name)) {
+            if (Lacked(option)) {
+                Report(LackedSettingText(option), nullptr);
+                continue;
+            }
             Report(Apply(&parsed, option.name, value, false), nullptr);
         }
     }
@@ -143,6 +200,14 @@ std::vector<std::string> ParseBackendOptions(int argc, char** argv, BackendOptio
                 const char* option = info.name;
                 const size_t n = strlen(option);
                 if (strncmp(arg + 2, option, n) != 0) continue;
+                if (Lacked(info) && (arg[2 + n] == '=' || arg[2 + n] == '\0')) {
+                    // Its value, if one follows, is not taken for a game folder.
+                    if (arg[2 + n] == '\0' && i + 1 < argc) ++i;
+                    Report(std::string("--") + option + " is an option of " + kLackedOwner + ", not of " + kThisBuild,
+                           errors);
+                    taken = true;
+                    break;
+                }
                 if (arg[2 + n] == '=') {
                     Report(Apply(&parsed, option, arg + 3 + n, true), errors);
                     taken = true;
@@ -167,15 +232,32 @@ std::vector<std::string> ParseBackendOptions(int argc, char** argv, BackendOptio
 
 std::string BackendOptionsHelp() {
     std::string text;
+    std::string lacked;
     for (const OptionInfo& o : kOptions) {
-        if (o.headless && !kHasHeadlessBackend) continue;
+        if (Lacked(o)) {
+            // Two blanks in front, lines of at most 78 characters.
+            const std::string word = std::string("--") + o.name;
+            const size_t lineStart = lacked.rfind('\n') == std::string::npos ? 0 : lacked.rfind('\n') + 1;
+            if (lacked.empty()) {
+                lacked = "  " + word;
+            } else if (lacked.size() - lineStart + 1 + word.size() > 78) {
+                lacked += "\n  " + word;
+            } else {
+                lacked += " " + word;
+            }
+            continue;
+        }
         const char* value = std::strcmp(o.name, "platform") == 0 ? kBackendNames : o.value;
         const char* help = o.help ? o.help : kBackendHelp;
         std::string left = std::string("  --") + o.name + (value ? std::string(" ") + value : "");
         if (left.size() < 30) left.resize(30, ' ');
         text += left + " " + help + "\n";
     }
+    if (!lacked.empty())
+        text += std::string("\nOptions of ") + kLackedOwner + ", not of " + kThisBuild + ":\n" + lacked + "\n";
     return text;
 }
+
+std::string BackendHelpNotes() { return kHelpNotes; }
 
 }  // namespace zyn::plat

@@ -10,12 +10,14 @@
 
 namespace zyn::plat {
 
-const char* GetOptionEnvSetting(const char* option) {
+std::string OptionEnvName(const char* option) {
     std::string name = "ZYNOR_";
     for (const char* c = option; *c; ++c)
         name += *c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
-    return std::getenv(name.c_str());
+    return name;
 }
+
+const char* GetOptionEnvSetting(const char* option) { return std::getenv(OptionEnvName(option).c_str()); }
 
 const char* GetEnvSetting(const char* name) { return std::getenv(name); }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace zyn::plat {
 namespace {
@@ -47,6 +49,10 @@ bool WavWriter::Open(const std::string& path, uint32_t rate, std::string* error)
     frames_ = 0;
     failed_ = false;
     error_.clear();
+    // Its folders are made, as --capture-dir's are; a failure shows at the open.
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
     file_ = fopen(path.c_str(), "wb");
     uint8_t h[44];
     Header(h, rate, 0);

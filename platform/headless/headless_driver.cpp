@@ -12,9 +12,10 @@
 #include "platform/soft/display_system.h"
 #include "platform/driver.h"
 #include "platform/headless/audio_capture.h"
-#include "platform/headless/capture.h"
 #include "platform/headless/headless_options.h"
 #include "platform/soft/native_events.h"
+#include "platform/soft/native_pads.h"
+#include "platform/soft/primary_picture.h"
 #include "platform/os.h"
 #include "platform/soft/window_system.h"
 
@@ -41,6 +42,7 @@ public:
         captureThisFrame_ = false;
         captureFailed_ = false;
         soundCaptureFailed_ = false;
+        for (int& slot : padSlots_) slot = -1;
         return true;
     }
 
@@ -138,26 +140,31 @@ private:
         case ScriptOp::LoseBack: LoseSurfaces(false, true); break;
         case ScriptOp::LosePrimary: LoseSurfaces(true, false); break;
         case ScriptOp::Capture: captureThisFrame_ = true; break;
+        case ScriptOp::PadConnect:
+            if (padSlots_[item.a] < 0) padSlots_[item.a] = NativePadConnected(item.text);
+            break;
+        case ScriptOp::PadDisconnect:
+            NativePadDisconnected(padSlots_[item.a]);
+            padSlots_[item.a] = -1;
+            break;
+        case ScriptOp::PadDown:
+        case ScriptOp::PadUp: NativePadButton(padSlots_[item.a], item.b, item.op == ScriptOp::PadDown); break;
+        case ScriptOp::PadAxis: NativePadAxis(padSlots_[item.a], item.b, item.value); break;
         }
     }
 
     // The window's client area, or the whole screen in full screen.
     void Capture() {
-        const SurfaceObject* primary = PrimarySurface();
-        if (!primary) return;
-        WinRect r{0, 0, primary->width, primary->height};
-        const WindowObject* w = LiveWindow(MainWindow());
-        if (!GetWindowSystem().screen.modeSet && w) {
-            const WinRect c = ClientRectOnScreen(*w);
-            r = WinRect{std::max(c.left, 0), std::max(c.top, 0), std::min(c.right, primary->width),
-                        std::min(c.bottom, primary->height)};
-        }
-        std::error_code ec;
-        std::filesystem::create_directories(config_.captureDir, ec);
+        if (!PrimarySurface()) return;
         char name[32];
         snprintf(name, sizeof name, "frame_%05d.png", framesDone_);
+        const std::string path = (std::filesystem::path(config_.captureDir) / name).string();
+        std::error_code ec;
+        std::filesystem::create_directories(config_.captureDir, ec);
+        ShownPicture picture;
+        ReadPrimaryPicture(&picture);
         std::string error;
-        if (WriteSurfacePng(*primary, r, (std::filesystem::path(config_.captureDir) / name).string(), &error)) return;
+        if (WritePngFile(path, picture, &error)) return;
         // Said once: a folder that cannot be written fails every frame alike.
         if (!captureFailed_) fprintf(stderr, "platform: capture failed: %s\n", error.c_str());
         captureFailed_ = true;
@@ -177,6 +184,7 @@ private:
     int presentsSeen_ = 0;
     bool captureThisFrame_ = false;
     bool captureFailed_ = false;  // a picture asked for was not written
+    int padSlots_[kMaxPads] = {-1, -1, -1, -1};  // the slot of each scripted pad
 };
 
 }  // namespace

@@ -9,24 +9,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/gamepad.h"
 #include "platform/window.h"
 
 namespace zyn::plat {
 namespace {
-
-struct KeyName {
-    const char* name;
-    uint32_t vk;
-};
-
-constexpr KeyName kKeyNames[] = {
-    {"BACK", VK_BACK}, {"BACKSPACE", VK_BACK}, {"TAB", VK_TAB}, {"ENTER", VK_RETURN}, {"RETURN", VK_RETURN},
-    {"SHIFT", VK_SHIFT}, {"CTRL", VK_CONTROL}, {"CONTROL", VK_CONTROL}, {"ALT", VK_MENU}, {"MENU", VK_MENU},
-    {"PAUSE", VK_PAUSE}, {"ESC", VK_ESCAPE}, {"ESCAPE", VK_ESCAPE}, {"SPACE", VK_SPACE}, {"PGUP", VK_PRIOR},
-    {"PRIOR", VK_PRIOR}, {"PGDN", VK_NEXT}, {"NEXT", VK_NEXT}, {"END", VK_END}, {"HOME", VK_HOME},
-    {"LEFT", VK_LEFT}, {"UP", VK_UP}, {"RIGHT", VK_RIGHT}, {"DOWN", VK_DOWN}, {"INSERT", VK_INSERT},
-    {"DELETE", VK_DELETE}, {"CONSOLE", VK_OEM_5},
-};
 
 struct OemChars {
     uint32_t vk;
@@ -79,6 +66,34 @@ std::string Trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+// pad N connect [NAME], pad N disconnect, pad N down|up BUTTON, pad N axis AXIS VALUE.
+bool ParsePadItem(const std::vector<std::string>& args, ScriptItem* item) {
+    if (args.size() < 2 || !ParseInt(args[0], &item->a) || item->a < 0 || item->a >= kMaxPads) return false;
+    const std::string& what = args[1];
+    if (what == "connect") {
+        item->op = ScriptOp::PadConnect;
+        for (size_t i = 2; i < args.size(); ++i) item->text += (i > 2 ? " " : "") + args[i];
+        if (item->text.empty()) item->text = "Scripted pad " + args[0];
+        return true;
+    }
+    if (what == "disconnect") {
+        item->op = ScriptOp::PadDisconnect;
+        return args.size() == 2;
+    }
+    if (what == "down" || what == "up") {
+        item->op = what == "down" ? ScriptOp::PadDown : ScriptOp::PadUp;
+        return args.size() == 3 && (item->b = PadButtonByName(args[2])) >= 0;
+    }
+    if (what == "axis") {
+        item->op = ScriptOp::PadAxis;
+        if (args.size() != 4 || (item->b = PadAxisByName(args[2])) < 0) return false;
+        char* end = nullptr;
+        item->value = std::strtof(args[3].c_str(), &end);
+        return *end == '\0' && item->value >= -1.0f && item->value <= 1.0f;
+    }
+    return false;
+}
+
 bool ParseItem(const std::string& text, ScriptItem* item) {
     std::istringstream in(text);
     std::string frame, op;
@@ -124,6 +139,7 @@ bool ParseItem(const std::string& text, ScriptItem* item) {
         item->op = ScriptOp::SysCommand;
         return n == 1 && ParseInt(args[0], &item->a);
     }
+    if (op == "pad") return ParsePadItem(args, item);
     if (op == "lose") {
         if (n != 1) return false;
         if (args[0] == "back") item->op = ScriptOp::LoseBack;
@@ -147,32 +163,6 @@ bool ParseItem(const std::string& text, ScriptItem* item) {
 }
 
 }  // namespace
-
-bool ParseVirtualKey(const std::string& token, uint32_t* vk) {
-    if (token.size() == 1 && isalnum(static_cast<unsigned char>(token[0]))) {
-        *vk = static_cast<uint32_t>(toupper(static_cast<unsigned char>(token[0])));
-        return true;
-    }
-    for (const KeyName& k : kKeyNames) {
-        if (strcasecmp(token.c_str(), k.name) == 0) {
-            *vk = k.vk;
-            return true;
-        }
-    }
-    if ((token[0] == 'F' || token[0] == 'f') && token.size() <= 3) {
-        int f = 0;
-        if (ParseInt(token.substr(1), &f) && f >= 1 && f <= 24) {
-            *vk = VK_F1 + static_cast<uint32_t>(f - 1);
-            return true;
-        }
-    }
-    int v = 0;
-    if (ParseInt(token, &v) && v >= 1 && v <= 254) {
-        *vk = static_cast<uint32_t>(v);
-        return true;
-    }
-    return false;
-}
 
 int UsLayoutChar(uint32_t vk, bool shift) {
     if (vk >= 'A' && vk <= 'Z') return static_cast<int>(shift ? vk : vk - 'A' + 'a');

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_names.h"
+
 namespace zyn::plat {
 
 enum class ScriptOp {
     KeyDown, KeyRepeat, KeyUp, Type, Move, Press, Release, Activate, Deactivate,
     Minimize, Restore, Resize, Close, SysCommand, LoseBack, LosePrimary, Capture,
+    PadConnect, PadDisconnect, PadDown, PadUp, PadAxis,
 };
 
 struct ScriptItem {
@@ -18,8 +21,9 @@ struct ScriptItem {
     ScriptOp op = ScriptOp::Close;
     uint32_t vk = 0;
     int typedChar = -1;      // key-down: -1 derives it from a US layout, 0 types nothing
-    int a = 0, b = 0, c = 0; // button, x, y / width, height / command
-    std::string text;        // Type: UTF-8
+    int a = 0, b = 0, c = 0; // button, x, y / width, height / command / pad, its button or axis
+    float value = 0;         // PadAxis
+    std::string text;        // Type: UTF-8; PadConnect: the pad's name
     int line = 0;            // where it came from, for messages
 };
 
@@ -28,8 +32,6 @@ struct ScriptItem {
 // standard error when problems is null).
 std::vector<ScriptItem> ParseInputScript(const std::string& text, const std::string& origin,
                                          std::vector<std::string>* problems = nullptr);
-// A virtual-key code from a number, a letter or digit, or a name (F1, UP, PGDN...).
-bool ParseVirtualKey(const std::string& token, uint32_t* vk);
 // The character a key types on a US keyboard; 0 when it types none.
 int UsLayoutChar(uint32_t vk, bool shift);
 

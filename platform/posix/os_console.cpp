@@ -32,6 +32,9 @@ void SetMessageBoxHandler(MessageBoxHandler handler) {
     messageBoxHandler.store(handler);
 }
 
+// A Linux program started without a terminal has no console window to lose.
+bool ConsoleClosesWithRun() { return false; }
+
 void WaitForConsoleKey() {
     if (!isatty(STDIN_FILENO)) return;
     termios saved{};

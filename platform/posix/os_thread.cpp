@@ -26,6 +26,8 @@ Thread* StartThread(ThreadFn fn, void* arg) {
     return t;
 }
 
+bool ThreadsAvailable() { return true; }
+
 void JoinThread(Thread* thread) {
     if (!thread) return;
     StepUntilThreadEnds(thread);

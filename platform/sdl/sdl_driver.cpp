@@ -20,6 +20,8 @@
 #include "platform/soft/native_events.h"
 #include "platform/os.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_pads.h"
+#include "platform/sdl/sdl_shown_picture.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/common/surface_copy.h"
 #include "platform/soft/window_system.h"
@@ -126,16 +128,19 @@ public:
             screen.desktopDepth = screen.depth = bytes >= 2 && bytes <= 4 ? bytes * 8 : 32;
             screen.desktop555 = SDL_PIXELTYPE(desktop.format) == SDL_PIXELTYPE_PACKED16 &&
                                 SDL_BITSPERPIXEL(desktop.format) == 15;
+            screen.refreshHz = desktop.refresh_rate;
         }
         DisplaySetup setup;
         setup.modes = ListModes();
         ConfigureDisplay(setup);
         SetMessageBoxHandler(SdlMessageBox);
         SDL_StartTextInput();
+        pads_.Open();
         return true;
     }
 
     void Stop() override {
+        pads_.Close();
         ResetDisplaySystem();
         ResetSoundSystem();
         sound_.Close();
@@ -290,10 +295,21 @@ public:
         const WinRect client = fullscreen_ ? WinRect{0, 0, 0, 0} : ClientRectOnScreen(*w);
         const WinRect d = Offset(destScreen, client.left, client.top);
         const WinRect clip = Offset(clipScreen, client.left, client.top);
-        if (w->native->renderer)
-            ShowThroughRenderer(*w->native, src, srcRect, d, clip);
-        else
-            ShowOnWindowSurface(*w->native, src, srcRect, d, clip);
+        // A screenshot asked for reads back what this present shows.
+        ShownPicture* keep = keepShown_ ? &shown_ : nullptr;
+        keepShown_ = false;
+        const bool kept = w->native->renderer ? ShowThroughRenderer(*w->native, src, srcRect, d, clip, keep)
+                                              : ShowOnWindowSurface(*w->native, src, srcRect, d, clip, keep);
+        if (keep) shownKept_ = kept;
+        return true;
+    }
+
+    void KeepNextShown() override { keepShown_ = true; }
+
+    bool ReadShown(ShownPicture* out) override {
+        if (!shownKept_) return false;
+        *out = std::move(shown_);
+        shownKept_ = false;
         return true;
     }
 
@@ -341,17 +357,18 @@ private:
     // (SDL_UpdateTexture: a lock would add a copy into SDL's staging buffer
     // where the texture lives on the graphics card). The window is cleared
     // only where the copy leaves some of it uncovered.
-    static void ShowThroughRenderer(NativeWindow& n, const SurfaceObject& src, const WinRect& srcRect, const WinRect& d,
-                                    const WinRect& clip) {
+    // Both: true when `keep` was given and holds what is shown.
+    static bool ShowThroughRenderer(NativeWindow& n, const SurfaceObject& src, const WinRect& srcRect, const WinRect& d,
+                                    const WinRect& clip, ShownPicture* keep) {
         const uint32_t format = TextureFormatFor(src.format);
-        if (!format) return;  // nothing to show at this depth
+        if (!format) return false;  // nothing to show at this depth
         if (!n.texture || n.textureWidth != src.width || n.textureHeight != src.height || n.textureFormat != format) {
             if (n.texture) SDL_DestroyTexture(n.texture);
             n.texture = SDL_CreateTexture(n.renderer, format, SDL_TEXTUREACCESS_STREAMING, src.width, src.height);
             n.textureWidth = src.width;
             n.textureHeight = src.height;
             n.textureFormat = format;
-            if (!n.texture) return;
+            if (!n.texture) return false;
         }
         const SDL_Rect s = ToSdl(srcRect, 0, 0);
         const uint8_t* first = src.store.data() + static_cast<size_t>(srcRect.top) * src.pitchBytes +
@@ -367,21 +384,23 @@ private:
         const SDL_Rect sdlDest = ToSdl(d, 0, 0), sdlClip = ToSdl(clip, 0, 0);
         SDL_RenderSetClipRect(n.renderer, &sdlClip);
         SDL_RenderCopy(n.renderer, n.texture, &s, &sdlDest);
+        const bool kept = keep && ReadRendererPicture(n.renderer, keep);
         SDL_RenderPresent(n.renderer);
+        return kept;
     }
 
     // The frame straight into the window's surface: copied or stretched by
     // us where the formats agree (the usual case: the display's own), else
     // converted and scaled by SDL, in one pass either way; then shown.
-    static void ShowOnWindowSurface(NativeWindow& n, const SurfaceObject& src, const WinRect& srcRect, const WinRect& d,
-                                    const WinRect& clipWanted) {
+    static bool ShowOnWindowSurface(NativeWindow& n, const SurfaceObject& src, const WinRect& srcRect, const WinRect& d,
+                                    const WinRect& clipWanted, ShownPicture* keep) {
         SDL_Surface* screen = SDL_GetWindowSurface(n.window);
         const uint32_t format = TextureFormatFor(src.format);
-        if (!screen || !format) return;
+        if (!screen || !format) return false;
         const WinRect clip{std::max(clipWanted.left, 0), std::max(clipWanted.top, 0), std::min(clipWanted.right, screen->w),
                            std::min(clipWanted.bottom, screen->h)};
-        if (clip.right <= clip.left || clip.bottom <= clip.top) return;
-        if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
+        if (clip.right <= clip.left || clip.bottom <= clip.top) return false;
+        if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
         if (!Covers(clip, screen->w, screen->h)) FillAround(screen, clip);
         if (screen->format->format == format) {
             const PixelView to{static_cast<uint8_t*>(screen->pixels), screen->pitch, screen->format->BytesPerPixel};
@@ -401,8 +420,10 @@ private:
             SDL_SetClipRect(screen, nullptr);
             SDL_FreeSurface(from);
         }
+        const bool kept = keep && ReadSurfacePicture(screen, keep);
         if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
         SDL_UpdateWindowSurface(n.window);
+        return kept;
     }
 
     // Black on the bands of the surface around r (r lies inside it).
@@ -458,6 +479,7 @@ private:
     }
 
     void Translate(const SDL_Event& e) {
+        if (pads_.Translate(e)) return;
         switch (e.type) {
         case SDL_QUIT:
             // Ctrl+C or SIGTERM in the terminal: close the game's window as
@@ -525,8 +547,12 @@ private:
 
     WindowObject* fullscreen_ = nullptr;
     bool vsync_ = false;
+    bool keepShown_ = false;   // read back what the next present shows
+    bool shownKept_ = false;
+    ShownPicture shown_;
     std::vector<CursorObject*> madeCursors_;  // cursors given a native one this run
     SdlSound sound_;
+    SdlPads pads_;
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 // Main thread.
 #include "platform/soft/display_system.h"
 
+#include "platform/shown_picture.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -140,25 +142,7 @@ PixelFormat DisplayFormat() {
 }
 
 uint32_t DecodePixel(const PixelFormat& f, const uint8_t* p) {
-    uint32_t v = 0;
-    switch (f.BytesPerPixel()) {
-    case 1: return 0xFF000000u | p[0] * 0x010101u;  // no palette: grey levels
-    case 2: v = p[0] | p[1] << 8; break;
-    case 3: v = p[0] | p[1] << 8 | p[2] << 16; break;
-    default: v = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; break;
-    }
-    // Each channel widened to 8 bits by repeating its bits.
-    auto channel = [v](uint32_t mask) -> uint32_t {
-        if (!mask) return 0;
-        const int bits = __builtin_popcount(mask);
-        const uint32_t c = (v & mask) >> __builtin_ctz(mask);
-        if (bits >= 8) return (c >> (bits - 8)) & 0xFF;
-        uint32_t out = 0;
-        int have = 0;
-        for (; have < 8; have += bits) out = (out << bits) | c;
-        return (out >> (have - 8)) & 0xFF;
-    };
-    return 0xFF000000u | channel(f.redMask) << 16 | channel(f.greenMask) << 8 | channel(f.blueMask);
+    return DecodeScreenPixel(static_cast<uint32_t>(f.BytesPerPixel()), f.redMask, f.greenMask, f.blueMask, p);
 }
 
 void ConfigureDisplay(const DisplaySetup& setup) {

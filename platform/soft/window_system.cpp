@@ -319,6 +319,8 @@ int GetSystemMetrics(int index) {
 
 int GetDesktopDepth() { return windowSystem.screen.depth; }
 
+int GetDesktopRefreshHz() { return windowSystem.screen.refreshHz; }
+
 Window GetDesktopWindow() {
     static WindowObject desktop;
     return &desktop;

@@ -41,6 +41,7 @@ struct ScreenState {
     int height = 768;
     int depth = 32;
     bool desktop555 = false;    // a 16-bit desktop in 5-5-5
+    int refreshHz = 60;         // 0: unknown
     bool modeSet = false;       // a display mode is set (exclusive full screen)
 };
 

@@ -36,13 +36,9 @@ void CloseMainWindow() {
 
 }  // namespace
 
-std::vector<std::string> CheckCommandLineOptions(const BackendOptions& options) {
-    std::vector<std::string> problems;
-    for (const BackendOption& o : options.extra) {
-        if (o.commandLine) problems.push_back("--" + o.key + " is an option of the in-memory backend, not of this build");
-    }
-    return problems;
-}
+// The headless backend's options are refused while they are parsed
+// (backend_options.cpp); none reaches here.
+std::vector<std::string> CheckCommandLineOptions(const BackendOptions&) { return {}; }
 
 bool StartBackend(const BackendOptions& options) {
     StopBackend();
@@ -66,9 +62,9 @@ int RunExitCode(int hostExitCode) { return hostExitCode; }
 // Copies into the primary surface wait for the vertical blank (display.cpp).
 void SetVsync(bool on) { run.options.vsync = on; }
 
-const BackendOptions& RunOptions() { return run.options; }
-
 bool VsyncWanted() { return run.options.vsync; }
+
+const BackendOptions& RunOptions() { return run.options; }
 
 bool RunIsInteractive() { return run.options.frames <= 0 && StdinIsConsole(); }
 

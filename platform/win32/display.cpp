@@ -29,6 +29,7 @@ constexpr uint32_t kLayerFlags[] = {ZYN_DISPLAY_FLAGS};
 
 #include "platform/win32/win32_names.h"
 #include "platform/win32/com_handle.h"
+#include "platform/win32/win32_shown_picture.h"
 #include "platform/win32/win32_window.h"
 
 #include <ddraw.h>
@@ -369,6 +370,29 @@ HRESULT SystemBlt(DisplaySurface* dest, const WinRect* destRect, IUnknown* sourc
                                srcRect ? &s : nullptr, flags, nullptr);
 }
 
+// What a screenshot of a copy into dest shows, as on the other backends:
+// the client area of the window a clipper ties dest to (the bars around a
+// scaled frame included), else the whole screen (false).
+bool ShownArea(const DisplaySurface* dest, RECT* out) {
+    IDirectDrawClipper* clipper = nullptr;
+    if (FAILED(dest->Common()->GetClipper(&clipper)) || !clipper) return false;
+    HWND hwnd = nullptr;
+    const HRESULT r = clipper->GetHWnd(&hwnd);
+    clipper->Release();
+    RECT c{};
+    if (FAILED(r) || !hwnd || !::GetClientRect(hwnd, &c)) return false;
+    POINT topLeft{c.left, c.top}, bottomRight{c.right, c.bottom};
+    ::ClientToScreen(hwnd, &topLeft);
+    ::ClientToScreen(hwnd, &bottomRight);
+    *out = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    return true;
+}
+
+void KeepShownAfterBlt(const DisplaySurface* dest) {
+    RECT area{};
+    KeepShownAfterCopy(dest->com, ShownArea(dest, &area) ? &area : nullptr);
+}
+
 // The source rectangle of a copy into destRect when the copy stretches it;
 // false for a copy at its own size (or one the system is left to refuse).
 bool StretchedSource(DisplaySurface* src, const WinRect* destRect, const WinRect* srcRect, RECT* out) {
@@ -401,6 +425,7 @@ DisplayResult Blt(DisplaySurface* dest, const WinRect* destRect, DisplaySurface*
             if (SUCCEEDED(stretched->QueryInterface(iid, &same)) && same) {
                 const HRESULT r = SystemBlt(dest, destRect, static_cast<IUnknown*>(same), nullptr, flags);
                 static_cast<IUnknown*>(same)->Release();
+                if (SUCCEEDED(r)) KeepShownAfterBlt(dest);
                 return r;
             }
         }
@@ -410,6 +435,7 @@ DisplayResult Blt(DisplaySurface* dest, const WinRect* destRect, DisplaySurface*
     if (src && !source) return DDERR_INVALIDOBJECT;
     const HRESULT r = SystemBlt(dest, destRect, source, srcRect, flags);
     if (queried) source->Release();
+    if (SUCCEEDED(r)) KeepShownAfterBlt(dest);
     return r;
 }
 
@@ -433,6 +459,7 @@ DisplayResult BltFast(DisplaySurface* dest, int x, int y, DisplaySurface* src, c
                                               reinterpret_cast<IDirectDrawSurface*>(source), srcRect ? &s : nullptr,
                                               flags);
     if (queried) source->Release();
+    if (SUCCEEDED(r)) KeepShownAfterCopy(dest->com, nullptr);  // full screen: the whole screen is shown
     return r;
 }
 

@@ -46,6 +46,15 @@ void ShowMessageBox(const char* text, const char* caption) {
 
 void SetMessageBoxHandler(MessageBoxHandler handler) { messageBoxHandler.store(handler); }
 
+// Only this process on its console, and standard output is that console:
+// the console was made for the double-clicked program and goes with it. A
+// command prompt shares its console; a pipe or file has no console mode.
+bool ConsoleClosesWithRun() {
+    DWORD processes[2];
+    DWORD mode = 0;
+    return GetConsoleProcessList(processes, 2) == 1 && GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 void WaitForConsoleKey() {
     if (!StdinIsConsole()) return;
     _getch();

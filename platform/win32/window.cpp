@@ -24,6 +24,18 @@ struct Windows {
 };
 Windows windows;
 
+// The console key is two places on the keyboard, whatever the layout calls
+// them: left of 1 and the backslash key (scan codes 0x29 and 0x2B). Their
+// key messages carry VK_OEM_5 to the host, as on every backend; the system
+// still sees its own code, so the character they type stays the layout's.
+WPARAM HostKeyCode(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_KEYDOWN && message != WM_KEYUP && message != WM_SYSKEYDOWN && message != WM_SYSKEYUP)
+        return wParam;
+    const UINT scanCode = (static_cast<UINT>(lParam) >> 16) & 0xFFu;
+    const bool extended = (static_cast<UINT>(lParam) >> 24) & 1u;
+    return !extended && (scanCode == 0x29 || scanCode == 0x2B) ? VK_OEM_5 : wParam;
+}
+
 WindowProc ProcedureOf(HWND hwnd) {
     const ATOM atom = static_cast<ATOM>(GetClassWord(hwnd, GCW_ATOM));
     for (const ClassProc& c : windows.classes) {
@@ -36,7 +48,7 @@ WindowProc ProcedureOf(HWND hwnd) {
 // system's messages with the layer's types.
 LRESULT CALLBACK SystemProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (WindowProc procedure = ProcedureOf(hwnd)) {
-        return procedure(FromHwnd(hwnd), message, wParam, lParam);
+        return procedure(FromHwnd(hwnd), message, HostKeyCode(message, wParam, lParam), lParam);
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -45,15 +57,17 @@ Message FromMsg(const MSG& m) {
     Message out;
     out.window = FromHwnd(m.hwnd);
     out.message = m.message;
-    out.wParam = m.wParam;
+    out.wParam = HostKeyCode(m.message, m.wParam, m.lParam);
     out.lParam = m.lParam;
     return out;
 }
 
-// The system's record of a message: the one taken, or one made from it.
+// The system's record of a message: the one taken (with the system's own
+// key code), or one made from it.
 MSG ToMsg(const Message& message) {
     const MSG& last = windows.last;
-    if (last.hwnd == ToHwnd(message.window) && last.message == message.message && last.wParam == message.wParam &&
+    if (last.hwnd == ToHwnd(message.window) && last.message == message.message &&
+        HostKeyCode(last.message, last.wParam, last.lParam) == message.wParam &&
         static_cast<intptr_t>(last.lParam) == message.lParam)
         return last;
     MSG m{};
@@ -186,6 +200,14 @@ int GetDesktopDepth() {
     const int depth = GetDeviceCaps(dc, PLANES) * GetDeviceCaps(dc, BITSPIXEL);
     ReleaseDC(nullptr, dc);
     return depth;
+}
+
+int GetDesktopRefreshHz() {
+    HDC dc = GetDC(nullptr);
+    if (!dc) return 0;
+    const int hz = GetDeviceCaps(dc, VREFRESH);
+    ReleaseDC(nullptr, dc);
+    return hz > 1 ? hz : 0;  // 0 and 1 mean the hardware's default
 }
 
 Window GetDesktopWindow() { return FromHwnd(::GetDesktopWindow()); }

@@ -54,11 +54,12 @@ TEST(HostAudio, StartUpAndShutdownWithAndWithoutTheDriver) {
         EXPECT_TRUE(Contains(run.out, c.startLines + "=> Prog init\n")) << c.name << "\n" << run.out;
         EXPECT_TRUE(Contains(run.out, "sound: table 1 version 1\n")) << c.name << run.out;
         if (c.enabled) {
-            // The hook loads through the mixer with flags 4; the entry's length is 0.
+            // The hook loads through the mixer with flags 4; the entry's
+            // length is the sound's, in frames, and so is the line's.
             EXPECT_TRUE(Contains(run.out, "..caching sound 'tone.wav' SOMX sample <- 'tone.wav' 22050/16/1 WAV "
-                                          "(0.10s) ok\n(22050Hz 0.00 secs)\n"))
+                                          "(0.10s) ok\n(22050Hz 0.10 secs)\n"))
                 << c.name << run.out;
-            EXPECT_TRUE(Contains(run.out, "sound: entry 22050Hz 1 channels length 0 sample 1\n")) << run.out;
+            EXPECT_TRUE(Contains(run.out, "sound: entry 22050Hz 1 channels length 2205 sample 1\n")) << run.out;
             EXPECT_TRUE(Contains(run.out, "sound: sample kind 1 length 4410\n")) << run.out;
             // The first id, looping switched on, the channel playing.
             EXPECT_TRUE(Contains(run.out, "sound: play 2 looping 1 active 1\n")) << c.name << run.out;

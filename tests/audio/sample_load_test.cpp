@@ -44,11 +44,16 @@ WavHeader PerSecond(WavHeader h, uint32_t bytesPerSec) {
 const WavCase kWavCases[] = {
     {"mono16.wav", Header(1, 22050, 16), 4410, " 22050/16/1 WAV (0.10s) ok\n", 1, 1, 16, 22050, 4410},
     {"stereo16.wav", Header(2, 44100, 16), 17640, " 44100/16/2 WAV (0.10s) ok\n", 1, 2, 16, 44100, 17640},
-    {"mono8.wav", Header(1, 11025, 8), 11025, " 11025/8/1 WAV (1.00s) ok\n", 1, 1, 8, 11025, 11025},
+    {"mono8.wav", Header(1, 11025, 8), 11025,
+     " 11025/8/1 WAV (1.00s) ok\nSOMX   'mono8.wav': 8-bit samples do not play as recorded: only 16-bit PCM does\n", 1, 1,
+     8, 11025, 11025},
     {"empty.wav", Header(1, 22050, 16), 0, " 22050/16/1 WAV (0.00s) ok\n", 1, 1, 16, 22050, 0},
     // Mended: a rejected format keeps its name as a silent record, so that no
     // later load takes a record its caller still holds.
-    {"format18.wav", With(Header(1, 22050, 16), 18), 100, " Unsupported or BAD sample format FAILED\n", 0, 0, 0, 0, 0},
+    {"format18.wav", With(Header(1, 22050, 16), 18), 100,
+     " Unsupported or BAD sample format FAILED\nSOMX   'format18.wav': a format chunk of 18 bytes (format 0x0001, 16 "
+     "bits, 1 channels); only the 16-byte chunk of plain PCM is read: save it as a 16-bit PCM WAV\n",
+     0, 0, 0, 0, 0},
     // Mended: the rate's divisors and the data size are checked.
     {"nochannels.wav", Header(0, 22050, 16), 100, " Unsupported WAV format: 16 bits, 0 channels FAILED\n", 0, 0, 0, 0, 0},
     {"bits4.wav", Header(1, 22050, 4), 100, " Unsupported WAV format: 4 bits, 1 channels FAILED\n", 0, 0, 0, 0, 0},
@@ -140,7 +145,8 @@ TEST_F(MixerTest, ALoadedNameIsReturnedWithoutOpeningTheFileAgain) {
 
 TEST_F(MixerTest, AMissingFileIsNotRetried) {
     Sample* s = SOMX_LoadSample("missing.wav", 0);
-    EXPECT_EQ(TakeLog(), "SOMX sample <- 'missing.wav' File not found: FAILED\n");
+    EXPECT_EQ(TakeLog(), "SOMX sample <- 'missing.wav' File not found: FAILED\nSOMX   'missing.wav': no such file in "
+                         "the game folder '" + std::filesystem::current_path().generic_string() + "'\n");
     EXPECT_STREQ(s->name, "missing.wav");
     EXPECT_EQ(s->kind, 0);
     Write("missing.wav", ToneWav(100, 1, 22050));
@@ -202,7 +208,9 @@ TEST_F(MixerTest, TheLastFourCharactersChooseTheReader) {
         SOMX_LoadSample(c.name, 4);
         SOMX_LoadSample((std::string("w") + c.name).c_str(), 4);
         const std::string asOgg = prefix + " 22050/16/1 Ogg (0.10s) decoded to PCM ok\n";
-        const std::string asWav = prefix + " Unsupported or BAD sample format FAILED\n";
+        const std::string asWav = prefix + " Unsupported or BAD sample format FAILED\nSOMX   '" + c.name +
+                                  "': not a WAV file (it does not begin with RIFF and WAVE); a name not ending in "
+                                  ".ogg is read as WAV\n";
         const std::string wPrefix = std::string("SOMX sample <- 'w") + c.name + "'";
         const std::string wAsOgg = wPrefix + "Input does not appear to be an Ogg bitstream.\n FAILED\n";
         const std::string wAsWav = wPrefix + " 22050/16/1 WAV (0.10s) ok\n";

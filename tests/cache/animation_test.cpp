@@ -49,7 +49,8 @@ TEST_F(CacheTest, FailedFirstFrameShowsNothingUntilAnotherIsSelected) {
     WriteFile("walk.zan", "zyn anim\n2\nmissing.png\nsample.png\n");
     Surface* walk = nullptr;
     EXPECT_EQ(Logged([&] { walk = CacheBitmap("walk.zan"); }),
-              "..caching bitmap 'walk.zan' (2 frames) failed: bad or unfound file\n");
+              Here("..caching bitmap 'walk.zan' (2 frames) failed: bad or unfound file\n"
+                   "   frame 0 (line 3) of 'walk.zan' is 'missing.png': no such file in the game folder '{here}'\n"));
     EXPECT_EQ(walk->width, 0);
     EXPECT_EQ(walk->pixels, nullptr);
     SelectFrame(walk, 1);
@@ -81,7 +82,8 @@ const Descriptor kDescriptors[] = {
     {"count_with_blanks_and_text", "zyn anim\n  +1 frames\nsample.png\n", "(1 frames) ", 1, 23},
     {"count_beyond_int", "zyn anim\n99999999999999999999\nsample.png\n", "(2147483647 frames) (-> 1 frames) ", 1, 23},
     {"announced_but_no_lines", "zyn anim\n3\n", "(3 frames) (-> 0 frames) ", 0, 0},
-    {"empty_frame_line", "zyn anim\n2\n\nsample.png\n", "(2 frames) failed: bad or unfound file\n", 2, 0},
+    {"empty_frame_line", "zyn anim\n2\n\nsample.png\n",
+     "(2 frames) failed: bad or unfound file\n   frame 0 (line 3) of 'empty_frame_line.zan' is '': no file name\n", 2, 0},
     // A line of 600 characters is one line, too long for a path: its first
     // 510 characters are not taken for one.
     {"long_line", "zyn anim\n2\n" + kLongPath + "\nsample.png\n", "(2 frames) failed: line too long\n", 2, 0},
@@ -90,7 +92,9 @@ const Descriptor kDescriptors[] = {
     {"long_count_line", "zyn anim\n" + std::string(1 << 20, '9') + "\nsample.png\n", "failed: line too long\n", 0, 0},
     {"long_header_line", std::string(600, 'z') + "\n1\nsample.png\n", "failed, bad format (2).\n", 0, 0},
     {"path_of_510", "zyn anim\n2\n" + std::string(510, 'b') + "\r\nsample.png\n",
-     "(2 frames) failed: bad or unfound file\n", 2, 0},
+     "(2 frames) failed: bad or unfound file\n   frame 0 (line 3) of 'path_of_510.zan' is '" + std::string(510, 'b') +
+         "': File name too long\n",
+     2, 0},
 };
 
 TEST_F(CacheTest, DescriptorShapes) {
@@ -113,7 +117,9 @@ TEST_F(CacheTest, FramePathsAreRelativeToTheWorkingFolder) {
     WriteFile("anims/walk.zan", "zyn anim\n2\nsample.png\nanims/sample.png\n");
     Surface* walk = nullptr;
     EXPECT_EQ(Logged([&] { walk = CacheBitmap("anims/walk.zan"); }),
-              "..caching bitmap 'anims/walk.zan' (2 frames) failed: bad or unfound file\n");
+              Here("..caching bitmap 'anims/walk.zan' (2 frames) failed: bad or unfound file\n"
+                   "   frame 1 (line 4) of 'anims/walk.zan' is 'anims/sample.png': no such file in the game folder "
+                   "'{here}'\n"));
     EXPECT_EQ(walk->animFrames[0].width, 23);
     EXPECT_EQ(walk->animFrames[1].pixels, nullptr);
 }
@@ -124,7 +130,8 @@ TEST_F(CacheTest, OnlyTheLastThreeLettersMakeAnAnimation) {
     WriteFile("walk.ZAN", "zyn anim\n1\nsample.png\n");
     EXPECT_EQ(CacheBitmap("walkzan")->animFrameCount, 1);
     EXPECT_EQ(Logged([] { CacheBitmap("walk.ZAN"); }),
-              "..caching bitmap 'walk.ZAN' failed: bad or unfound file\n");
+              "..caching bitmap 'walk.ZAN' failed: bad or unfound file\n"
+              "   'walk.ZAN': the image plug-in cannot decode it (the kit's plug-in reads PNG, JPEG, BMP and TGA)\n");
 }
 
 std::vector<std::string> Lines(const std::string& content) {

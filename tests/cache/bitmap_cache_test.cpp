@@ -39,10 +39,16 @@ struct FirstLoad {
 const FirstLoad kFirstLoads[] = {
     {kPng, nullptr, "..caching bitmap 'sample.png' (23x42x24)\n", 23},
     {kBmpAlpha, nullptr, "..caching bitmap 'alpha.bmp' (32x32x32)\n", 32},
-    {"missing.png", nullptr, "..caching bitmap 'missing.png' failed: bad or unfound file\n", 0},
-    {"ZYN_FRAME_BUFFER", nullptr, "..caching bitmap 'ZYN_FRAME_BUFFER' failed: bad or unfound file\n", 0},
+    {"missing.png", nullptr,
+     "..caching bitmap 'missing.png' failed: bad or unfound file\n"
+     "   'missing.png': no such file in the game folder '{here}'\n", 0},
+    {"ZYN_FRAME_BUFFER", nullptr,
+     "..caching bitmap 'ZYN_FRAME_BUFFER' failed: bad or unfound file\n"
+     "   'ZYN_FRAME_BUFFER': no such file in the game folder '{here}'\n", 0},
     {"walk.zan", "zyn anim\n2\nsample.png\nalpha.bmp\n", "..caching bitmap 'walk.zan' (2 frames) ", 23},
-    {"absent.zan", nullptr, "..caching bitmap 'absent.zan' failed: bad or unfound file\n", 0},
+    {"absent.zan", nullptr,
+     "..caching bitmap 'absent.zan' failed: bad or unfound file\n"
+     "   'absent.zan': no such file in the game folder '{here}'\n", 0},
     {"empty.zan", "", "..caching bitmap 'empty.zan' failed, bad format (1).\n", 0},
     {"other.zan", "zyn animation\n1\nsample.png\n", "..caching bitmap 'other.zan' failed, bad format (2).\n", 0},
 };
@@ -52,7 +58,7 @@ TEST_F(CacheTest, SecondAskGivesTheSameRecordSilently) {
     for (const FirstLoad& c : kFirstLoads) {
         if (c.descriptor) WriteFile(c.path, c.descriptor);
         Surface* record = nullptr;
-        EXPECT_EQ(Logged([&] { record = CacheBitmap(c.path); }), c.log) << c.path;
+        EXPECT_EQ(Logged([&] { record = CacheBitmap(c.path); }), Here(c.log)) << c.path;
         ASSERT_NE(record, nullptr);
         EXPECT_STREQ(record->name, c.path);
         EXPECT_EQ(record->width, c.width) << c.path;
@@ -71,11 +77,20 @@ TEST_F(CacheTest, SecondAskGivesTheSameRecordSilently) {
     EXPECT_EQ(GetCacheStorage().bitmapCount, int32_t(std::size(kFirstLoads)));
 }
 
+TEST_F(CacheTest, TheFrameBuffersEntryLogsNoFault) {
+    // No file is expected under the frame buffer's name: the failed load's
+    // line only, as on every display set-up.
+    EXPECT_EQ(Logged([] { CacheFrameBufferEntry("ZYN_FRAME_BUFFER"); }),
+              "..caching bitmap 'ZYN_FRAME_BUFFER' failed: bad or unfound file\n");
+}
+
 TEST_F(CacheTest, LetterCaseMakesADifferentRecord) {
     Surface* lower = CacheBitmap(kPng);
     Surface* upper = nullptr;
+    // The file one letter case away is named.
     EXPECT_EQ(Logged([&] { upper = CacheBitmap("SAMPLE.png"); }),
-              "..caching bitmap 'SAMPLE.png' failed: bad or unfound file\n");
+              Here("..caching bitmap 'SAMPLE.png' failed: bad or unfound file\n"
+                   "   'SAMPLE.png': no such file in the game folder '{here}'; did you mean 'sample.png'?\n"));
     EXPECT_NE(upper, lower);
     EXPECT_EQ(FindBitmap("Sample.png"), nullptr);
     EXPECT_EQ(FindBitmap(kPng), lower);

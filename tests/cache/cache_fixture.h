@@ -25,6 +25,14 @@ std::string Logged(Action&& action) {
     return ::testing::internal::GetCapturedStdout();
 }
 
+// `text` with "{here}" replaced by the working (game) folder, which the
+// lines after a missing file name.
+inline std::string Here(std::string text) {
+    const std::string folder = std::filesystem::current_path().generic_string();
+    for (size_t at; (at = text.find("{here}")) != std::string::npos;) text.replace(at, 6, folder);
+    return text;
+}
+
 class CacheTest : public ::testing::Test {
 public:
     // Surfaces the preparation hook saw, in order, and what it answers.

@@ -46,7 +46,8 @@ TEST_F(CacheTest, BrokenPluginsAreRefused) {
         fs::current_path(Folder());
     }
     // Without the plug-in every bitmap fails cleanly.
-    EXPECT_EQ(Logged([] { CacheBitmap(kPng); }), "..caching bitmap 'sample.png' failed: bad or unfound file\n");
+    EXPECT_EQ(Logged([] { CacheBitmap(kPng); }), "..caching bitmap 'sample.png' failed: bad or unfound file\n"
+                                                  "   'sample.png': no image plug-in is loaded\n");
 }
 
 }  // namespace

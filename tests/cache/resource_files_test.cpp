@@ -24,12 +24,15 @@ TEST_F(CacheTest, ResourcesThatAreNotRegularFilesAreRefused) {
     std::filesystem::create_directories(Folder() / "folder.png");
     WriteFile("frames.zan", "zyn anim\n3\npipe.png\n/dev/zero\nsample.png\n");
     const NotAFile cases[] = {
-        {"pipe.png", "..caching bitmap 'pipe.png' failed: bad or unfound file\n"},
-        {"pipe.zan", "..caching bitmap 'pipe.zan' failed: bad or unfound file\n"},
-        {"/dev/zero", "..caching bitmap '/dev/zero' failed: bad or unfound file\n"},
-        {"folder.png", "..caching bitmap 'folder.png' failed: bad or unfound file\n"},
+        {"pipe.png", "..caching bitmap 'pipe.png' failed: bad or unfound file\n   'pipe.png': not a regular file\n"},
+        {"pipe.zan", "..caching bitmap 'pipe.zan' failed: bad or unfound file\n   'pipe.zan': not a regular file\n"},
+        {"/dev/zero", "..caching bitmap '/dev/zero' failed: bad or unfound file\n   '/dev/zero': not a regular file\n"},
+        {"folder.png", "..caching bitmap 'folder.png' failed: bad or unfound file\n   'folder.png': a folder, not a file\n"},
         {"frames.zan",
-         "..caching bitmap 'frames.zan' (3 frames) failed: bad or unfound file\nfailed: bad or unfound file\n"},
+         "..caching bitmap 'frames.zan' (3 frames) failed: bad or unfound file\n"
+         "   frame 0 (line 3) of 'frames.zan' is 'pipe.png': not a regular file\n"
+         "failed: bad or unfound file\n"
+         "   frame 1 (line 4) of 'frames.zan' is '/dev/zero': not a regular file\n"},
     };
     for (const NotAFile& c : cases) {
         Surface* record = nullptr;
@@ -38,9 +41,10 @@ TEST_F(CacheTest, ResourcesThatAreNotRegularFilesAreRefused) {
     }
     EXPECT_EQ(FindBitmap("frames.zan")->animFrames[2].width, 23);
     // Fonts open their files the same way.
-    EXPECT_EQ(Logged([] { CacheFont("pipe.png"); }), "..caching font 'pipe.png' failed: bad or unfound file\n");
+    EXPECT_EQ(Logged([] { CacheFont("pipe.png"); }),
+              "..caching font 'pipe.png' failed: bad or unfound file\n   'pipe.png': not a regular file\n");
     EXPECT_EQ(Logged([] { CacheFont("pipe.zft"); }),
-              "..caching font 'pipe.zft' (not found)failed: bad or unfound file\n");
+              "..caching font 'pipe.zft' (not found)failed: bad or unfound file\n   'pipe.zft': not a regular file\n");
     Logged([] { FlushFontCache(); });
 }
 

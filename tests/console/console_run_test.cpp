@@ -4,6 +4,7 @@
 // completed lines, and captured frames show the panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -85,7 +86,14 @@ TEST(ConsoleRun, SubmittedLinesReachTheProgramWhole) {
     const SubmitCase cases[] = {
         {"typed line", "2 down CONSOLE -; 3 type hello there; 4 down ENTER", {"hello there"}},
         {"console key typing 167 adds nothing", "2 down CONSOLE 167; 3 type x; 4 down ENTER", {"x"}},
-        {"console key typing another character", "2 down CONSOLE 96; 3 down ENTER", {"`"}},
+        // The key that opens the console types nothing, whatever the layout gives it.
+        {"console key typing another character", "2 down CONSOLE 96; 3 down ENTER", {""}},
+        {"console key typing its US character", "2 down CONSOLE; 3 type ab; 4 down ENTER", {"ab"}},
+        {"console key repeated while open", "2 down CONSOLE 96; 3 repeat CONSOLE 96; 4 repeat CONSOLE 96; "
+                                            "5 type x; 5 down ENTER", {"x"}},
+        // Other characters are the edit line's, the console key's own among them.
+        {"a typed backquote and backslash", "2 down CONSOLE -; 3 type `\\; 4 down ENTER", {"`\\"}},
+        {"167 typed by another key", "2 down CONSOLE -; 3 down A 167; 3 type b; 4 down ENTER", {"b"}},
         {"control character other than 8 and 13", "2 down CONSOLE -; 3 down TAB 0x09; 3 type a; 4 down ENTER",
          {"\ta"}},
         {"backspace on an empty line, then on one", "2 down CONSOLE -; 3 down BACK; 3 type ab; 4 down BACK; 5 down ENTER",
@@ -154,6 +162,9 @@ TEST(ConsoleRun, WhichKeysTheProgramSees) {
          3, "open=1 112=0 65=0", {}, {"game: char 97", "game: char 92"}},
         {"closing gives keys back", kBothOn, "2 down CONSOLE -; 3 down CONSOLE -; 4 down A", 4, "open=0 112=0 65=3",
          {"game: char 97"}, {}},
+        {"closing with the console key types nothing for the program", kBothOn,
+         "2 down CONSOLE; 3 up CONSOLE; 3 down CONSOLE; 4 down A", 4, "open=0 112=0 65=3", {"game: char 97"},
+         {"game: char 92"}},
         {"enable_console 0: the console key opens nothing", "enable_console 0\n", "2 down CONSOLE; 3 down A", 3,
          "open=0 112=0 65=3", {"game: char 92", "game: char 97"}, {}},
         {"empty zynor.ini: the console key opens nothing", "", "2 down CONSOLE; 3 down F1", 3, "open=0 112=3 65=0",
@@ -224,6 +235,69 @@ TEST(ConsoleRun, PanelPixelsFollowTheBlendRules) {
     for (int y = bandY; y < whiteY; ++y)
         for (int x = 8; x < 60; ++x) textOnBand |= (open.At(x, y) & 0xFFFFFF) != band;
     EXPECT_TRUE(textOnBand);
+}
+
+// In a low frame the panel shows fewer log lines, as many as fit: the band
+// with the edit line and the white rule under it stay inside the frame, and
+// what is typed is drawn on the band.
+TEST(ConsoleRun, PanelFitsTheFrame) {
+    const struct {
+        int width, height;
+    } sizes[] = {{640, 480}, {320, 240}, {200, 150}, {200, 40}};
+    for (const auto& size : sizes) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        const ConsoleRun console(kBothOn, "2 down CONSOLE -; 3 type abc", 3,
+                                 "ZC_QUIET=1 ZC_SIZE=" + name + " ZC_FONT=" + kFontName, "--capture 1,2,3");
+        ASSERT_EQ(console.run.exitCode, 0) << name << "\n" << console.run.out;
+        int step = 0, height = 0;
+        ASSERT_TRUE(FontMetrics(console.run, &step, &height)) << console.run.out;
+        const Picture before = console.Frame(1), empty = console.Frame(2), typed = console.Frame(3);
+        ASSERT_EQ(typed.width, size.width) << name;
+        ASSERT_EQ(typed.height, size.height) << name;
+        const uint32_t bg = before.At(size.width - 1, 0) & 0xFFFFFF;
+        const uint32_t band = Blend(Rgb(0.12f, 0.23f, 0.4f), Blend(Rgb(0.12f, 0.23f, 0.4f), bg));
+        // The right-hand column, from the bottom up: background, the white
+        // rule, the band, the blue rule.
+        const int right = size.width - 1;
+        int whiteY = size.height - 1;
+        while (whiteY >= 0 && (typed.At(right, whiteY) & 0xFFFFFF) != 0xFFFFFFu) --whiteY;
+        ASSERT_GE(whiteY, 1) << name << ": no white rule";
+        whiteY -= 1;  // its first row
+        ASSERT_EQ(typed.At(right, whiteY) & 0xFFFFFF, 0xFFFFFFu) << name;
+        const int bandY = whiteY - (height + 1);
+        for (int y = bandY; y < whiteY; ++y) ASSERT_EQ(typed.At(right, y) & 0xFFFFFF, band) << name << " row " << y;
+        EXPECT_EQ(typed.At(right, bandY - 1) & 0xFFFFFF, Blend(Rgb(0.4f, 0.5f, 0.9f), bg)) << name;
+        if (size.height == 480) {
+            EXPECT_EQ(whiteY, height + 17 * step + 10) << "the full panel";
+        } else {
+            // As many log lines as fit: one more would push the rule out.
+            EXPECT_LT(size.height - (whiteY + 2), step) << name;
+        }
+        // The edit line: the typed text changes pixels on the band only.
+        int changed = 0;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                if (typed.At(x, y) == empty.At(x, y)) continue;
+                ++changed;
+                EXPECT_TRUE(y >= bandY && y < whiteY) << name << ": typed text at row " << y;
+            }
+        EXPECT_GT(changed, 0) << name << ": the typed text is not drawn";
+    }
+}
+
+// A line wider than the frame is drawn with its end in sight: each typed
+// character shows at the right-hand end of the band.
+TEST(ConsoleRun, LongEditLineShowsItsEnd) {
+    const ConsoleRun console(kBothOn, "2 down CONSOLE -; " + Type(3, std::string(80, 'w')) + "; 4 type x", 4,
+                             std::string("ZC_QUIET=1 ZC_SIZE=200x150 ZC_FONT=") + kFontName, "--capture 3,4");
+    ASSERT_EQ(console.run.exitCode, 0) << console.run.out;
+    const Picture before = console.Frame(3), after = console.Frame(4);
+    ASSERT_EQ(after.width, 200);
+    int rightmost = -1;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            if (after.At(x, y) != before.At(x, y)) rightmost = std::max(rightmost, x);
+    EXPECT_GE(rightmost, 150) << "the typed character is not in sight";
 }
 
 TEST(ConsoleRun, WithoutAFontNothingIsDrawn) {

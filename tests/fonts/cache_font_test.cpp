@@ -81,7 +81,9 @@ TEST_P(CacheFontFailures, LogTheDetailAndKeepTheName) {
     const std::string path = c.bytes.empty() ? dir_.Path("font.zft") : dir_.Write("font.zft", c.bytes);
     std::string log;
     BitmapFont* font = Cache(path, &log);
-    EXPECT_EQ(log, "..caching font '" + path + "' " + c.detail + "failed: bad or unfound file\n");
+    // A missing file's line is followed by one saying so.
+    const std::string why = c.bytes.empty() ? "   '" + path + "': no such file\n" : "";
+    EXPECT_EQ(log, "..caching font '" + path + "' " + c.detail + "failed: bad or unfound file\n" + why);
     EXPECT_TRUE(test::HoldsNameOnly(*font));
     // Later calls return the record without trying again.
     EXPECT_EQ(Cache(path, &log), font);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "base/config.h"
+#include "platform/key_names.h"
 #include "scratch_dir.h"
 
 namespace zyn {
@@ -139,7 +140,7 @@ TEST(ReadConfig, ScalingSettings) {
     }
 }
 
-TEST(ReadConfig, BudgetsInMebibytes) {
+TEST(ReadConfig, NumbersOfTheirOwn) {
     test::ScratchDir scratch;
     const struct { const char* text; int32_t Settings::*field; int32_t expected; } cases[] = {
         {"pixel_budget_mb 2048\n", &Settings::pixel_budget_mb, 2048},
@@ -150,7 +151,14 @@ TEST(ReadConfig, BudgetsInMebibytes) {
         {"sound_budget_mb -3\n", &Settings::sound_budget_mb, -3},
         {"sound_budget_mb 99999999999\n", &Settings::sound_budget_mb, INT32_MAX},
         {"pixel_budget_mb 64\n", &Settings::sound_budget_mb, 0},
-        {"", &Settings::sound_budget_mb, 0}};
+        {"", &Settings::sound_budget_mb, 0},
+        {"", &Settings::max_fps, 0},
+        {"max_fps 60\n", &Settings::max_fps, 60},
+        {"", &Settings::wait_at_exit, 1},  // the key wait stays the default
+        {"wait_at_exit 0\n", &Settings::wait_at_exit, 0},
+        {"# wait_at_exit 0\n", &Settings::wait_at_exit, 1},
+        {"pad_stick_keys 0\n", &Settings::pad_stick_keys, 0},
+        {"", &Settings::pad_stick_keys, 1}};
     for (const auto& c : cases) {
         std::ofstream("zynor.ini") << c.text;
         GetSettings().*c.field = 5;
@@ -158,6 +166,76 @@ TEST(ReadConfig, BudgetsInMebibytes) {
         EXPECT_EQ(GetSettings().*c.field, c.expected) << c.text;
     }
     std::filesystem::remove("zynor.ini");
+}
+
+TEST(ReadConfig, KeysByName) {
+    test::ScratchDir scratch;
+    const struct {
+        const char* text;
+        uint32_t expected;
+        const char* printed;
+    } cases[] = {
+        {"", 0x7B, ""},  // F12
+        {"screenshot_key F9\n", 0x78, ""},
+        {"screenshot_key  space\r\n", 0x20, ""},
+        {"screenshot_key 0x41\n", 0x41, ""},
+        {"screenshot_key none\n", 0, ""},
+        {"screenshot_key F9\nscreenshot_key none\n", 0, ""},
+        {"screenshot_key=F9\n", 0x7B, ""},
+        {"# screenshot_key F9\n", 0x7B, ""},
+        {"screenshot_keys F9\n", 0x7B, ""},
+        {"screenshot_key F9\nscreenshot_key F99\n", 0x78,
+         "WARN: zynor.ini line 2: 'F99' is not a key for screenshot_key, ignored\n"},
+        {"screenshot_key\n", 0x7B, "WARN: zynor.ini line 1: screenshot_key names no key, ignored\n"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream("zynor.ini") << c.text;
+        GetSettings().screenshot_key = 5;
+        testing::internal::CaptureStdout();
+        ReadConfig();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.text;
+        EXPECT_EQ(GetSettings().screenshot_key, c.expected) << c.text;
+    }
+    std::filesystem::remove("zynor.ini");
+}
+
+TEST(ReadConfig, PadKeys) {
+    test::ScratchDir scratch;
+    const struct {
+        const char* text;
+        int control;
+        uint32_t expected;
+    } cases[] = {
+        {"", plat::kPadA, 0x20},        {"", plat::kPadStart, 0x0D},   {"", plat::kPadBack, 0x1B},
+        {"", plat::kPadLeft, 0x25},     {"", plat::kPadDown, 0x28},    {"", plat::kPadB, 0},
+        {"", kPadRightTriggerControl, 0},
+        {"pad_a CTRL\n", plat::kPadA, 0x11},
+        {"pad_a none\n", plat::kPadA, 0},
+        // The longer names are their own settings, not pad_left's.
+        {"pad_left_shoulder q\n", plat::kPadLeftShoulder, 'Q'},
+        {"pad_left_shoulder q\n", plat::kPadLeft, 0x25},
+        {"pad_left_trigger F2\n", kPadLeftTriggerControl, 0x71},
+        {"pad_right_stick 0x41\n", plat::kPadRightStick, 0x41},
+        {"pad_up bogus\n", plat::kPadUp, 0x26},
+    };
+    for (const auto& c : cases) {
+        std::ofstream("zynor.ini") << c.text;
+        testing::internal::CaptureStdout();
+        ReadConfig();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(PadControlKey(GetSettings(), c.control), c.expected) << c.text << " control " << c.control;
+    }
+    std::filesystem::remove("zynor.ini");
+}
+
+// Each control's setting is named after the control as scripts name it.
+TEST(ReadConfig, PadSettingsFollowTheControlNames) {
+    for (int control = 0; control < kPadControlCount; ++control) {
+        const char* name = control == kPadLeftTriggerControl    ? plat::PadAxisName(plat::kPadLeftTrigger)
+                           : control == kPadRightTriggerControl ? plat::PadAxisName(plat::kPadRightTrigger)
+                                                                : plat::PadButtonName(control);
+        EXPECT_EQ(std::string(PadControlSetting(control)), std::string("pad_") + name);
+    }
 }
 
 }  // namespace

@@ -110,10 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
         AudioCase{44100, 1, 44100, 1, "> audio parms: 44100Hz stereo output with 1 channels\n"},
         AudioCase{48000, 16, 44100, 32,
                   "> audio parms: 48000Hz stereo output with 16 channels ... invalid  => forcing ok\n"
-                  "Progs Audio parms: 44100Hz stereo output with 32 channels ... ok\n"},
+                  "Progs Audio parms: 44100Hz stereo output with 32 channels ... ok\n"
+                  "> audioRate 48000: allowed are 22050 and 44100\n"},
         AudioCase{44100, 0, 44100, 32,
                   "> audio parms: 44100Hz stereo output with 0 channels ... invalid  => forcing ok\n"
-                  "Progs Audio parms: 44100Hz stereo output with 32 channels ... ok\n"}),
+                  "Progs Audio parms: 44100Hz stereo output with 32 channels ... ok\n"
+                  "> audioChannels 0: allowed are 1 and more (mixer channels)\n"}),
     [](const auto& test) {
         return std::to_string(test.param.rate) + "Hz_" + std::to_string(test.param.channels) + "_channels";
     });

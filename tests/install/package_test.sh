@@ -23,6 +23,14 @@ grep -qE " ./usr/bin/zynor -> \.\./lib/zynor/zynor$" "$work/contents" || { cat "
 # Nothing of the build tree: no tests, benchmarks or test games.
 if grep -qE "tests/|bench|test_game" "$work/contents"; then cat "$work/contents"; fail "build-tree files in the package"; fi
 
+# Stripped programs: the debug symbols are not in the package.
+dpkg-deb -x "$deb" "$work/root"
+for f in usr/lib/zynor/zynor usr/lib/zynor/image_tool.so usr/bin/zynor-font-baker; do
+  if readelf -S "$work/root/$f" | grep '\.debug_info' >/dev/null; then fail "$f is packaged with its debug symbols"; fi
+done
+size=$(du -sk "$work/root/usr" | cut -f1)
+echo "package: ${size} KiB installed"
+
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libsdl2-2.0-0 libpng16-16 libjpeg62-turbo libvorbisfile3 libc6; do
   echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"

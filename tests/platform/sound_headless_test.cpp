@@ -238,7 +238,9 @@ TEST_F(HeadlessSound, StopSignalCutsTheBacklogToOneChunk) {
 }
 
 TEST_F(HeadlessSound, CaptureThatCannotBeWrittenFailsTheRun) {
-    Start({{"audio-capture", "/nonexistent-folder/heard.wav"}});
+    // Below a device: no folder can be made there, even as root (the
+    // capture makes the folders it can).
+    Start({{"audio-capture", "/dev/null/heard.wav"}});
     SoundDevice* device = nullptr;
     // The device still plays; only the keeping of it failed.
     ASSERT_EQ(DirectSoundCreate(&device), DS_OK);

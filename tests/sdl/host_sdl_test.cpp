@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/display/png_file.h"
 #include "tests/host/run_host.h"
 #include "tests/support/x11_session.h"
 
@@ -57,6 +58,18 @@ class HostSdl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!XServer::Up()) GTEST_SKIP() << "no Xvfb, xdotool or ImageMagick";
+    }
+
+    // The host on the game's folder, its window (titled kTitle) found and
+    // focused once the game is ready; an empty box when that failed.
+    static WindowBox StartFocused(ChildProcess& host) {
+        if (!host.Started() || !host.WaitFor("sdl: ready", kStartMs)) return {};
+        const WindowBox box = FindWindow(std::string("^") + kTitle + "$");
+        if (box.id.empty() || !FocusWindow(box.id)) return {};
+        return box;
+    }
+    static std::string SdlCommand(const GameFolder& game) {
+        return std::string("'") + ZYNOR_EXE + "' --platform sdl '" + game.path().string() + "'";
     }
 
     // Every sample point of the window shows `colour`.
@@ -109,6 +122,90 @@ TEST_F(HostSdl, GameInARealWindowTakesKeysAndClicksAndQuitsInOrder) {
         << host.Dump();
 }
 
+// The key left of 1 and backslash open and close the console and type
+// nothing: neither into the edit line nor for the game.
+TEST_F(HostSdl, ConsoleKeysTypeNothing) {
+    GameFolder game(SDL_GAME);
+    game.Write("zynor.ini", "enable_console 1\n");
+    ChildProcess host(SdlCommand(game));
+    ASSERT_FALSE(StartFocused(host).id.empty()) << host.Dump();
+
+    X11Run("xdotool key grave && xdotool type ab && xdotool key Return");
+    EXPECT_TRUE(host.WaitFor("sdl: line [ab]", kStepMs)) << host.Dump();
+    // Backslash closes it, and opens it again.
+    X11Run("xdotool key backslash && xdotool key backslash && xdotool type c && xdotool key Return");
+    EXPECT_TRUE(host.WaitFor("sdl: line [c]", kStepMs)) << host.Dump();
+    // Closed: characters are the game's again.
+    X11Run("xdotool key grave && xdotool type d");
+    EXPECT_TRUE(host.WaitFor("sdl: char 100", kStepMs)) << host.Dump();
+
+    X11Run("xdotool keydown Escape");
+    EXPECT_EQ(host.Wait(kStepMs), 0) << host.Dump();
+    X11Run("xdotool keyup Escape");
+    const std::vector<std::string> lines = host.Lines();
+    EXPECT_EQ(CountStarting(lines, "sdl: char 96"), 0) << host.Dump();
+    EXPECT_EQ(CountStarting(lines, "sdl: char 92"), 0) << host.Dump();
+    EXPECT_EQ(CountStarting(lines, "sdl: line"), 2) << host.Dump();
+}
+
+// F12 saves the presented frame: the file holds what the X server shows
+// in the window.
+TEST_F(HostSdl, ScreenshotKeySavesWhatTheWindowShows) {
+    GameFolder game(SDL_GAME);
+    ChildProcess host(SdlCommand(game));
+    const WindowBox box = StartFocused(host);
+    ASSERT_FALSE(box.id.empty()) << host.Dump();
+    X11Run("xdotool key F12");
+    const std::string saved = "> screenshot 320x240 saved as ";
+    const std::string line = host.WaitForLineStarting(saved, kStepMs);
+    ASSERT_FALSE(line.empty()) << host.Dump();
+    const std::string file = line.substr(saved.size());
+    const Picture shot = ReadPng((game.path() / file).string());
+    ASSERT_EQ(shot.width, 320) << file;
+    ASSERT_EQ(shot.height, 240) << file;
+    const std::string shown = (game.path() / "shown.png").string();
+    SaveScreen(box.x, box.y, 320, 240, shown);
+    const Picture screen = ReadPng(shown);
+    ASSERT_EQ(screen.width, 320) << shown;
+    EXPECT_EQ(shot.pixels, screen.pixels);
+    EXPECT_EQ(shot.At(45, 45), 0xFF00FF00u);  // the green mark
+    EXPECT_EQ(shot.At(0, 0), 0xFF0000FFu);
+
+    X11Run("xdotool keydown Escape");
+    EXPECT_EQ(host.Wait(kStepMs), 0) << host.Dump();
+    X11Run("xdotool keyup Escape");
+}
+
+// One of SDL's virtual game controllers, plugged in by the game from inside
+// the host's process: its A button presses Space, its left stick Left, the
+// stick's value reaches the pad's slot, and unplugging it is seen.
+TEST_F(HostSdl, VirtualGamepadPressesKeys) {
+    GameFolder game(SDL_PAD_GAME);
+    ChildProcess host(std::string("'") + ZYNOR_EXE + "' --platform sdl '" + game.path().string() + "'");
+    ASSERT_TRUE(host.Started());
+    const WindowBox box = FindWindow("^SDL Pad Test$");
+    ASSERT_FALSE(box.id.empty()) << host.Dump();
+    ASSERT_TRUE(FocusWindow(box.id));
+    EXPECT_EQ(host.Wait(kStartMs), 0) << host.Dump();
+    const std::vector<std::string> lines = host.Lines();
+    // What frame n read; the controls set in a frame are seen in the next.
+    auto frame = [&lines](int n) {
+        const std::string tag = "pad: frame " + std::to_string(n) + " ";
+        for (const std::string& l : lines)
+            if (l.rfind(tag, 0) == 0) return l.substr(tag.size());
+        return std::string("(none)");
+    };
+    EXPECT_EQ(frame(10), "space=0 left=0 x=0.00 connected=0") << host.Dump();
+    EXPECT_EQ(frame(11), "space=0 left=0 x=0.00 connected=1") << host.Dump();
+    EXPECT_EQ(frame(21), "space=3 left=0 x=0.00 connected=1") << host.Dump();
+    EXPECT_EQ(frame(22), "space=2 left=0 x=0.00 connected=1") << host.Dump();
+    EXPECT_EQ(frame(31), "space=0 left=3 x=-1.00 connected=1") << host.Dump();
+    EXPECT_EQ(frame(41), "space=0 left=0 x=0.00 connected=1") << host.Dump();
+    EXPECT_EQ(frame(51), "space=0 left=0 x=0.00 connected=0") << host.Dump();
+    EXPECT_EQ(CountStarting(lines, "> gamepad 0 connected: Virtual Test Pad"), 1) << host.Dump();
+    EXPECT_EQ(CountStarting(lines, "> gamepad 0 disconnected"), 1) << host.Dump();
+}
+
 // A rebuilt program swapped in names the window from then on: the caption
 // follows the title of the program that runs.
 TEST_F(HostSdl, ReloadedProgramRetitlesTheWindow) {
@@ -133,6 +230,7 @@ struct KeyWaitCase {
     const char* name;
     const char* args;
     bool waits;
+    const char* ini = "";
 };
 
 class HostSdlKeyWait : public ::testing::TestWithParam<KeyWaitCase> {
@@ -143,10 +241,12 @@ protected:
 };
 
 // Started from a terminal, a run in a window waits for Enter before it ends;
-// one bounded by a frame limit ends by itself.
+// one bounded by a frame limit ends by itself, and so does one told not to
+// wait (--no-wait, wait_at_exit 0).
 TEST_P(HostSdlKeyWait, WaitsForEnterOnlyWhenWatched) {
     const KeyWaitCase& c = GetParam();
     GameFolder game(TEST_GAME);
+    game.Write("zynor.ini", c.ini);
     ChildProcess host(std::string("env ZT_QUIT_AFTER=3 '") + ZYNOR_EXE + "' --platform sdl " + c.args + " '" +
                           game.path().string() + "'",
                       true);
@@ -164,7 +264,11 @@ TEST_P(HostSdlKeyWait, WaitsForEnterOnlyWhenWatched) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostSdlKeyWait,
                          ::testing::Values(KeyWaitCase{"interactive", "", true},
-                                           KeyWaitCase{"frame_limit", "--frames 3", false}),
+                                           KeyWaitCase{"frame_limit", "--frames 3", false},
+                                           KeyWaitCase{"no_wait", "--no-wait", false},
+                                           KeyWaitCase{"no_wait_0", "--no-wait=0", true},
+                                           KeyWaitCase{"wait_at_exit_0", "", false, "wait_at_exit 0\n"},
+                                           KeyWaitCase{"wait_at_exit_1", "", true, "wait_at_exit 1\n"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 bool Contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }

@@ -134,6 +134,12 @@ inline std::vector<uint8_t> ScreenRegion(int x, int y, int width, int height) {
     return rgb;
 }
 
+// Writes the screen's w x h pixels at (x, y) as a PNG file.
+inline bool SaveScreen(int x, int y, int w, int h, const std::string& path) {
+    return X11Run("import -window root -crop " + std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) +
+                  "+" + std::to_string(y) + " +repage '" + path + "'") == 0;
+}
+
 // Reads the pixel until it shows `want` or the time is up, since a frame
 // reaches the screen some time after the program said it drew it. Returns
 // the last colour seen, for the caller to compare.
@@ -284,6 +290,22 @@ public:
             for (const auto& l : lines_) n += l == want;
             return n >= count;
         });
+    }
+
+    // Waits until a line starting with prefix has come; that line, or "".
+    std::string WaitForLineStarting(const std::string& prefix, int timeoutMs = 5000) {
+        std::unique_lock<std::mutex> hold(mutex_);
+        std::string found;
+        changed_.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] {
+            for (const auto& l : lines_) {
+                if (l.rfind(prefix, 0) == 0) {
+                    found = l;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
     }
 
     // Waits for the process to end: its exit code (128 + signal when killed),

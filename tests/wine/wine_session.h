@@ -34,9 +34,13 @@ public:
                               "[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n\"Managed\"=\"N\"\n\n"
                               "[HKEY_CURRENT_USER\\Software\\Wine\\Direct3D]\n\"renderer\"=\"gdi\"\n\n" +
                                   NoAudio();
-        // ALSA's null device, for runs given HOME=Home() and AlsaAudio().
+        // ALSA's null device, for runs given AlsaAudio(). ALSA reads this file
+        // instead of the system's configuration (ALSA_CONFIG_PATH in Vars()):
+        // a system one may send the default device to a sound server whose
+        // 32-bit plug-in is not installed, and would then win over a file of
+        // the test's own in HOME.
         std::filesystem::create_directories(Home());
-        std::ofstream(Home() + "/.asoundrc") << "pcm.!default { type null }\n";
+        std::ofstream(AlsaConfig()) << "pcm.!default { type null }\nctl.!default { type hw card 0 }\n";
         if (X11Run(Env() + " wineboot -i >/dev/null 2>&1 && " + Env() + " wine regedit '" + reg +
                    "' >/dev/null 2>&1 && " + Env() + " wineserver -w") != 0)
             return;
@@ -60,8 +64,11 @@ public:
     static std::string NoAudio() { return "[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n\"Audio\"=\"\"\n"; }
     static std::string AlsaAudio() { return "[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n\"Audio\"=\"alsa\"\n"; }
     static std::string Home() { return Path() + "/home"; }
+    static std::string AlsaConfig() { return Path() + "/alsa.conf"; }
     // The environment every Wine command of the run gets.
-    static std::string Vars() { return "WINEPREFIX='" + Path() + "' WINEARCH=win32 WINEDEBUG=-all"; }
+    static std::string Vars() {
+        return "WINEPREFIX='" + Path() + "' WINEARCH=win32 WINEDEBUG=-all ALSA_CONFIG_PATH='" + AlsaConfig() + "'";
+    }
     static std::string Env() { return "env " + Vars(); }
     // Imports registry text (REGEDIT4 lines after the header) into the prefix.
     static bool Import(const std::string& lines) {

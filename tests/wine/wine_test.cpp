@@ -7,16 +7,19 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "render/kernels.h"
+#include "tests/display/png_file.h"
 #include "tests/wine/wine_session.h"
 #include "tools/sound_files/sound_files.h"
 
 namespace {
 
 using namespace zyn::test;
+using zyn::test::Picture;
 
 ::testing::Environment* const xserver = ::testing::AddGlobalTestEnvironment(new XServer({"-ardelay", "60000"}));
 ::testing::Environment* const prefix = ::testing::AddGlobalTestEnvironment(new WinePrefix);
@@ -65,6 +68,20 @@ protected:
             EXPECT_EQ(AwaitScreenPixel(x + s.x, y + s.y, s.colour), s.colour) << "at " << s.x << "," << s.y << "\n"
                                                                               << host.Dump();
         }
+    }
+
+    // Waits for the game's 320 x 240 window and its frame: where its client
+    // area is on the screen (Wine draws the frame itself: equal borders,
+    // the caption above); false when it does not come.
+    bool ShownClientArea(ChildProcess& host, int* x, int* y) {
+        if (!host.WaitFor("game: init 320x240x32", kStartMs)) return false;
+        const WindowBox box = FindWindow("^Wine test game$");
+        if (box.id.empty()) return false;
+        const int border = (box.width - 320) / 2;
+        *x = box.x + border;
+        *y = box.y + box.height - 240 - border;
+        ExpectQuadrants(*x, *y, 320, 240, host);
+        return true;
     }
 
     // Presses a key and holds it until the game says it saw it: a press and
@@ -149,14 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Wine, WindowShowsTheFrameAndTakesKeysAndAClick) {
     auto host = RunWineHost(game_, "");
-    ASSERT_TRUE(host->WaitFor("game: init 320x240x32", kStartMs)) << host->Dump();
-    const WindowBox box = FindWindow("^Wine test game$");
-    ASSERT_FALSE(box.id.empty()) << host->Dump();
-    // Wine draws the frame itself: equal borders, the caption above.
-    const int border = (box.width - 320) / 2;
-    const int x = box.x + border;
-    const int y = box.y + box.height - 240 - border;
-    ExpectQuadrants(x, y, 320, 240, *host);
+    int x = 0, y = 0;
+    ASSERT_TRUE(ShownClientArea(*host, &x, &y)) << host->Dump();
 
     Key("a", "game: A pressed, state 0x3", *host);
     EXPECT_TRUE(host->WaitFor("game: char 97", kStartMs)) << host->Dump();
@@ -169,6 +180,71 @@ TEST_F(Wine, WindowShowsTheFrameAndTakesKeysAndAClick) {
     X11Run("xdotool mouseup 1");
     Key("q", "game: Q pressed, quitting", *host);
     EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
+}
+
+// On a US layout the key left of 1 and backslash both open and close the
+// console, and neither types its character.
+TEST_F(Wine, ConsoleKeysTypeNothing) {
+    std::ofstream(game_.path() / "zynor.ini") << "enable_console 1\n";
+    auto host = RunWineHost(game_, "");
+    ASSERT_TRUE(host->WaitFor("game: init 320x240x32", kStartMs)) << host->Dump();
+    ASSERT_FALSE(FindWindow("^Wine test game$").id.empty()) << host->Dump();
+    X11Run("xdotool key grave && xdotool type ab && xdotool key Return");
+    EXPECT_TRUE(host->WaitFor("game: line [ab]", kStartMs)) << host->Dump();
+    X11Run("xdotool key backslash && xdotool key backslash && xdotool type c && xdotool key Return");
+    EXPECT_TRUE(host->WaitFor("game: line [c]", kStartMs)) << host->Dump();
+    X11Run("xdotool key grave");
+    Key("a", "game: char 97", *host);
+    Key("q", "game: Q pressed, quitting", *host);
+    EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
+    EXPECT_FALSE(Has(host->Lines(), "game: char 96")) << host->Dump();
+    EXPECT_FALSE(Has(host->Lines(), "game: char 92")) << host->Dump();
+}
+
+// F12 saves the presented frame, read back from the screen: the file holds
+// what the X server shows of the window's client area.
+TEST_F(Wine, ScreenshotKeySavesWhatTheWindowShows) {
+    auto host = RunWineHost(game_, "");
+    int x = 0, y = 0;
+    ASSERT_TRUE(ShownClientArea(*host, &x, &y)) << host->Dump();
+    X11Run("xdotool key F12");
+    const std::string saved = "> screenshot 320x240 saved as ";
+    const std::string line = host->WaitForLineStarting(saved, kStartMs);
+    ASSERT_FALSE(line.empty()) << host->Dump();
+    const Picture shot = ReadPng((game_.path() / line.substr(saved.size())).string());
+    ASSERT_EQ(shot.width, 320) << line;
+    const std::string shown = (game_.path() / "shown.png").string();
+    SaveScreen(x, y, 320, 240, shown);
+    const Picture screen = ReadPng(shown);
+    ASSERT_EQ(screen.width, 320) << shown;
+    EXPECT_EQ(shot.pixels, screen.pixels);
+    EXPECT_EQ(shot.At(0, 0), 0xFFFF0000u);        // red
+    EXPECT_EQ(shot.At(319, 239), 0xFFFFFFFFu);    // white
+    Key("q", "game: Q pressed, quitting", *host);
+    EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
+}
+
+// The system's XInput, stood in for by a DLL of the tests' in the game
+// folder (Wine's own finds no pad under Xvfb): its pad's A presses Space,
+// its stick Left, and the stick's value and the unplugging reach the game.
+TEST_F(Wine, XInputPadPressesKeys) {
+    std::filesystem::copy_file(WindowsBuild() / "tests/fake_xinput/xinput1_4.dll", game_.path() / "xinput1_4.dll");
+    auto host = RunWineHost(game_, "",
+                            "WINEDLLOVERRIDES=xinput1_4=n FAKE_XINPUT='1:0,0,0;40:1000,0,0;80:0,-32768,0;"
+                            "120:0,0,0;160:-'");
+    ASSERT_TRUE(host->WaitFor("> gamepad 0 connected: XInput pad 1", kStartMs)) << host->Dump();
+    for (const char* line : {"game: pad x 0.00 connected 1", "game: SPACE pressed, state 0x3", "game: LEFT pressed, state 0x3",
+                             "game: pad x -1.00 connected 1", "game: pad x 0.00 connected 1",
+                             "> gamepad 0 disconnected", "game: pad x 0.00 connected 0"}) {
+        EXPECT_TRUE(host->WaitFor(line, kStartMs)) << line << "\n" << host->Dump();
+    }
+    Key("q", "game: Q pressed, quitting", *host);
+    EXPECT_EQ(host->Wait(kEndMs), 0) << host->Dump();
+    // In this order, each once.
+    const std::vector<std::string> lines = host->Lines();
+    auto at = [&lines](const std::string& l) { return std::find(lines.begin(), lines.end(), l) - lines.begin(); };
+    EXPECT_LT(at("game: SPACE pressed, state 0x3"), at("game: LEFT pressed, state 0x3"));
+    EXPECT_LT(at("game: pad x -1.00 connected 1"), at("> gamepad 0 disconnected"));
 }
 
 // The game rebuilds its display as a larger window: the old window's quit

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tools/font_baker/font_layout.h"
@@ -33,7 +34,10 @@ void PrintHelp() {
         "      --image PATH        the descriptor's marker image, PNG (default: the\n"
         "                          descriptor path with \".png\" added)\n"
         "      --image-ref TEXT    image path written into the descriptor, as the host\n"
-        "                          will open it (default: the --image path)\n"
+        "                          will open it (default: the --image path from the\n"
+        "                          game folder)\n"
+        "      --game-dir DIR      the game folder the host opens the image from\n"
+        "                          (default: the descriptor's folder)\n"
         "  -h, --help              show this text\n"
         "\n"
         "At least one of --out and --descriptor is needed. Exit status: 0 done,\n"
@@ -77,7 +81,20 @@ struct Options {
     std::string descriptor;
     std::string image;
     std::string imageRef;
+    std::string gameDir;
+    bool haveGameDir = false;
 };
+
+// The image's path as the host opens it: from the game folder, with '/'.
+std::string ImagePathFromGame(const std::string& image, const std::string& descriptor, const Options& opt) {
+    namespace fs = std::filesystem;
+    const fs::path game = opt.haveGameDir ? fs::path(opt.gameDir) : fs::path(descriptor).parent_path();
+    std::error_code error;
+    const fs::path base = fs::absolute(game.empty() ? fs::path(".") : game, error).lexically_normal();
+    const fs::path file = fs::absolute(image, error).lexically_normal();
+    const fs::path relative = file.lexically_relative(base);
+    return relative.empty() ? image : relative.generic_string();
+}
 
 }  // namespace
 
@@ -93,7 +110,7 @@ int main(int argc, char** argv) {
         const bool takesValue = arg == "-f" || arg == "--font" || arg == "-s" || arg == "--size" ||
                                 arg == "-o" || arg == "--out" || arg == "-d" ||
                                 arg == "--description" || arg == "--descriptor" ||
-                                arg == "--image" || arg == "--image-ref";
+                                arg == "--image" || arg == "--image-ref" || arg == "--game-dir";
         if (!takesValue) return Usage("unknown argument '" + arg + "'");
         if (i + 1 >= argc) return Usage(arg + " needs a value");
         const char* value = argv[++i];
@@ -112,6 +129,9 @@ int main(int argc, char** argv) {
             opt.descriptor = value;
         } else if (arg == "--image") {
             opt.image = value;
+        } else if (arg == "--game-dir") {
+            opt.gameDir = value;
+            opt.haveGameDir = true;
         } else {
             opt.imageRef = value;
         }
@@ -145,7 +165,12 @@ int main(int argc, char** argv) {
     }
     if (!opt.descriptor.empty()) {
         const std::string image = opt.image.empty() ? opt.descriptor + ".png" : opt.image;
-        const std::string imageRef = opt.imageRef.empty() ? image : opt.imageRef;
+        const std::string imageRef = opt.imageRef.empty() ? ImagePathFromGame(image, opt.descriptor, opt) : opt.imageRef;
+        if (imageRef.rfind("../", 0) == 0)
+            std::fprintf(stderr,
+                         "zynor-font-baker: warning: the image '%s' lies outside the game folder; give the "
+                         "game's folder with --game-dir\n",
+                         image.c_str());
         if (imageRef.empty() || imageRef.size() > 508 || imageRef.find_first_of("\r\n") != std::string::npos)
             return Usage("image reference must be one line of 1..508 characters");
         LayoutReport report;
@@ -156,8 +181,8 @@ int main(int argc, char** argv) {
         if (!file) return FileError("cannot create '" + opt.descriptor + "': " + std::strerror(errno));
         const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
         if (std::fclose(file) != 0 || !written) return FileError("cannot write '" + opt.descriptor + "'");
-        std::printf("wrote %s and %s: %dx%d image", opt.descriptor.c_str(), image.c_str(),
-                    sheet.width, sheet.height);
+        std::printf("wrote %s and %s: %dx%d image, named '%s' from the game folder", opt.descriptor.c_str(),
+                    image.c_str(), sheet.width, sheet.height, imageRef.c_str());
         PrintClipping(report, "cell");
         std::printf("\n");
     }

@@ -6,8 +6,10 @@
  *             ring stays the same from frame to frame
  *   ZC_WRITE_LINE_STEP  a line step the program writes into the font record
  *             after it logged the font
+ *   ZC_SIZE   WxH, the frame's size (default 640x480)
  * Lines: "game: font LINESTEP HEIGHT", "game: frame N open=O 112=S 65=S",
  * "game: char C", "game: line LENGTH [TEXT]". */
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -54,10 +56,13 @@ static void Frame(float seconds) {
 static void Shutdown(void) {}
 
 ZYN_EXTERN_C ZYN_EXPORT ProgInterface* ZP_GetInterface(void) {
+    const char* size = getenv("ZC_SIZE");
+    int w = 640, h = 480;
+    if (size) sscanf(size, "%dx%d", &w, &h);
     strcpy(prog.title, "Console Test");
     prog.version = 1.0f;
-    prog.params.videoWidth = 640;
-    prog.params.videoHeight = 480;
+    prog.params.videoWidth = w;
+    prog.params.videoHeight = h;
     prog.params.videoBpp = 32;
     prog.params.windowed = 1;
     prog.params.audioRate = 44100;

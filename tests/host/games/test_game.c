@@ -8,6 +8,7 @@
 static ProgInterface prog;
 static int frames;
 static int quitAfter;  /* frames before Quit; 0: never */
+static int watchedKey; /* ZT_WATCH_KEY: a key whose state word is logged while nonzero */
 
 static int EnvInt(const char* name, int fallback) {
     const char* v = getenv(name);
@@ -34,6 +35,16 @@ static void Frame(float seconds) {
     ++frames;
     prog.host->Log("test: frame %d %s\n", frames, seconds >= 0.0f && seconds <= 1.0f ? "ok" : "bad");
     prog.host->Log("test: dt %.4f\n", (double)seconds);
+    if (watchedKey) {
+        const int32_t word = prog.host->GetInputState(watchedKey);
+        if (word) prog.host->Log("test: key %d state %d in frame %d\n", watchedKey, word, frames);
+    }
+    /* A frame that changes from one to the next, for pictures to tell apart. */
+    prog.host->SetBlendMode(BLEND_COPY);
+    prog.host->SetColor((float)(frames % 8) / 8.0f, 0.25f, 0.5f, 1.0f);
+    prog.host->FillRect(0, 0, prog.host->videoWidth, prog.host->videoHeight);
+    prog.host->SetColor(1.0f, 1.0f, 0.0f, 1.0f);
+    prog.host->FillRect(frames % prog.host->videoWidth, 10, 7, 5);
     if (quitAfter && frames == quitAfter) {
         prog.host->Quit();
         prog.host->Log("test: after quit in frame %d\n", frames);
@@ -66,5 +77,6 @@ ZYN_EXTERN_C ZYN_EXPORT ProgInterface* ZP_GetInterface(void) {
     prog.Shutdown = Shutdown;
     prog.Frame = Frame;
     quitAfter = EnvInt("ZT_QUIT_AFTER", 3);
+    watchedKey = EnvInt("ZT_WATCH_KEY", 0);
     return &prog;
 }

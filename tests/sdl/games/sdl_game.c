@@ -1,7 +1,8 @@
 /* A game program for the tests of the host in a real SDL window, written
  * against the public headers only. The frame is one colour: blue until R
  * is pressed, red after. Mouse presses are logged with their game
- * coordinates; Escape quits. */
+ * coordinates, characters with their code and console lines with their
+ * text; Escape quits. A green mark sits at (40, 40), 20 x 10. */
 #include <zynor/zynor.h>
 
 #define KEY_R (65 + 17)
@@ -13,6 +14,8 @@ static int red;
 
 static void OnEvent(ProgEvent e) {
     if (e.kind == EVENT_MOUSE_DOWN) prog.host->Log("sdl: click %d %d\n", (int)e.word1, e.word2);
+    if (e.kind == EVENT_CHAR) prog.host->Log("sdl: char %d\n", (int)(e.word1 & 0xFF));
+    if (e.kind == EVENT_CONSOLE_LINE) prog.host->Log("sdl: line [%s]\n", (const char*)e.word1);
 }
 
 static void Init(void) {}
@@ -33,6 +36,10 @@ static void Frame(float seconds) {
     else
         h->SetColor(0.0f, 0.0f, 1.0f, 1.0f);
     h->FillRect(0, 0, h->videoWidth, h->videoHeight);
+    /* A mark away from the points the tests sample, so that pictures of
+     * the frame are not all one colour. */
+    h->SetColor(0.0f, 1.0f, 0.0f, 1.0f);
+    h->FillRect(40, 40, 20, 10);
     /* Logged in the frame after the one that drew, so a drawn frame has
      * been presented by the time the line is read. */
     if (frames == READY_FRAME) h->Log("sdl: ready\n");

@@ -7,6 +7,7 @@
  *   ZI_TARGET  F            select another draw target at frame F
  *   ZI_SETMOUSE "F:x,y"     SetInputValue of MOUSE_X and MOUSE_Y at frame F
  *   ZI_CURSORS 1            compare the cursors of names in Init
+ *   ZI_VALUES  "960,966,..."  input values read and logged every frame
  * Each frame logs "game: frame N ..." with the words and the mouse values;
  * events log "game: event ...". */
 #include <stdio.h>
@@ -19,6 +20,8 @@ static ProgInterface prog;
 static int frames;
 static int watch[16];
 static int watchCount;
+static int values[16];
+static int valueCount;
 static Surface* other;
 
 static int EnvInt(const char* name, int fallback) {
@@ -99,6 +102,12 @@ static void Init(void) {
         w = strchr(w, ',');
         if (w) ++w;
     }
+    w = getenv("ZI_VALUES");
+    while (w && *w && valueCount < 16) {
+        values[valueCount++] = atoi(w);
+        w = strchr(w, ',');
+        if (w) ++w;
+    }
     other = prog.host->CreateSurface("other target", 8, 8);
     if (EnvInt("ZI_CURSORS", 0)) CompareCursors();
 }
@@ -126,6 +135,8 @@ static void Frame(float seconds) {
     n = snprintf(line, sizeof line, "game: frame %d", frames);
     for (i = 0; i < watchCount; ++i)
         n += snprintf(line + n, sizeof line - (size_t)n, " %d=%d", watch[i], h->GetInputState(watch[i]));
+    for (i = 0; i < valueCount; ++i)
+        n += snprintf(line + n, sizeof line - (size_t)n, " v%d=%.2f", values[i], h->GetInputValue(values[i]));
     snprintf(line + n, sizeof line - (size_t)n, " mouse %.2f %.2f\n", h->GetInputValue(MOUSE_X), h->GetInputValue(MOUSE_Y));
     h->Log("%s", line);
     DrawPicture();

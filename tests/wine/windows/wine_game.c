@@ -56,6 +56,16 @@ static void WatchKey(int index, const char* name) {
     if (word & 1) prog.host->Log("game: %s pressed, state 0x%x\n", name, (unsigned)word);
 }
 
+/* The first pad's stick and whether it is there, when they change. */
+static void WatchPad(void) {
+    static float x, connected;
+    const float nx = prog.host->GetInputValue(PAD_VALUE(0, PAD_LEFT_X));
+    const float nc = prog.host->GetInputValue(PAD_VALUE(0, PAD_CONNECTED));
+    if (nx != x || nc != connected) prog.host->Log("game: pad x %.2f connected %.0f\n", (double)nx, (double)nc);
+    x = nx;
+    connected = nc;
+}
+
 static void Frame(float seconds) {
     HostInterface* host = prog.host;
     const int w = host->videoWidth, h = host->videoHeight;
@@ -78,6 +88,8 @@ static void Frame(float seconds) {
     }
     WatchKey('A', "A");
     WatchKey(VK_SPACE, "SPACE");
+    WatchKey(VK_LEFT, "LEFT");
+    WatchPad();
     WatchKey(510, "left button");
     if (host->GetInputState('Q') & 1) {
         host->Log("game: Q pressed, quitting\n");
@@ -98,6 +110,8 @@ static void OnEvent(ProgEvent event) {
         prog.host->Log("game: char %d\n", (int)(event.word1 & 0xFF));
     } else if (event.kind == EVENT_MOUSE_DOWN) {
         prog.host->Log("game: mouse down %d at %d,%d\n", (int)event.word3, (int)event.word1, (int)event.word2);
+    } else if (event.kind == EVENT_CONSOLE_LINE) {
+        prog.host->Log("game: line [%s]\n", (const char*)event.word1);
     }
 }
 
