@@ -1,5 +1,7 @@
 // base/config.cpp - parsing of "zynor.ini" with sscanf's rules: the key must
-// open the line; a key preceded by anything is found but not parsed. Lines
+// open the line; a key preceded by anything is found but not parsed. The
+// settings that take a word (window_scale, scale_filter) are read from a line
+// they open, and a value they do not take is said in the log. Lines
 // are read to their end, however long, and numbers saturate at the int32
 // range instead of overflowing.
 #include "base/config.h"
@@ -7,6 +9,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -32,7 +35,7 @@ constexpr SettingKey kKeys[] = {
     {"vsync", &Settings::vsync},                   {"reload_program", &Settings::reload_program},
     {"pixel_budget_mb", &Settings::pixel_budget_mb}, {"sound_budget_mb", &Settings::sound_budget_mb},
     {"max_fps", &Settings::max_fps},               {"wait_at_exit", &Settings::wait_at_exit},
-    {"pad_stick_keys", &Settings::pad_stick_keys},
+    {"pad_stick_keys", &Settings::pad_stick_keys}, {"fullscreen_toggle", &Settings::fullscreen_toggle},
 };
 
 // Settings whose value is a key's name ("screenshot_key F12", "none" for
@@ -116,6 +119,44 @@ void ParseNamedKey(const char* line, int number) {
         if (ParseKeySetting(line, number, key.name, &(settings.*key.field))) return;
 }
 
+void IgnoredValue(int number, const std::string& value, const char* key, const char* wanted) {
+    Log("WARN: zynor.ini line %d: '%s' is not %s for %s, ignored\n", number, value.c_str(), wanted, key);
+}
+
+// "window_scale N" (1 or more) or "window_scale auto".
+void ParseWindowScale(const std::string& value, int number) {
+    char* end = nullptr;
+    const long scale = std::strtol(value.c_str(), &end, 10);
+    if (value == "auto") {
+        settings.window_scale = kAutoWindowScale;
+    } else if (!value.empty() && *end == '\0' && scale >= 1 && scale <= INT32_MAX) {
+        settings.window_scale = static_cast<int32_t>(scale);
+    } else {
+        IgnoredValue(number, value, "window_scale", "a scale of 1 or more, or auto,");
+    }
+}
+
+void ParseScaleFilter(const std::string& value, int number) {
+    if (!plat::ScaleFitFromName(value.c_str(), &settings.scale_filter))
+        IgnoredValue(number, value, "scale_filter", "integer, aspect or stretch");
+}
+
+// Settings whose value may be a word, read from a line they open.
+constexpr struct {
+    const char* name;
+    void (*parse)(const std::string& value, int number);
+} kWordKeys[] = {{"window_scale", ParseWindowScale}, {"scale_filter", ParseScaleFilter}};
+
+bool ParseWordSetting(const char* line, int number) {
+    for (const auto& key : kWordKeys) {
+        std::string value;
+        if (!SplitNamed(line, key.name, &value)) continue;
+        key.parse(value, number);
+        return true;
+    }
+    return false;
+}
+
 // "record FILE": the rest of the line, without the blanks around it.
 void ParseRecordSetting(const char* line) {
     constexpr char kKey[] = "record";
@@ -151,6 +192,7 @@ void ReadConfig() {
             Log("WARN: zynor.ini line %d is too long, ignored\n", number);
             continue;
         }
+        if (ParseWordSetting(text, number)) continue;
         // Of the keys the line holds anywhere, the first in this list decides it.
         bool numberKey = false;
         for (const SettingKey& key : kKeys) {

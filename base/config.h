@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/gamepad.h"
+#include "platform/scaling.h"
 #include "platform/window.h"
 
 namespace zyn {
@@ -35,15 +36,24 @@ struct Settings {
     uint32_t pad_left_stick = 0, pad_right_stick = 0, pad_left_shoulder = 0, pad_right_shoulder = 0;
     uint32_t pad_up = plat::VK_UP, pad_down = plat::VK_DOWN, pad_left = plat::VK_LEFT, pad_right = plat::VK_RIGHT;
     uint32_t pad_left_trigger = 0, pad_right_trigger = 0;
+    // The window's client area at this many times the game's size ("window_scale 3");
+    // kAutoWindowScale for "window_scale auto": the largest that fits the screen.
+    int32_t window_scale = 1;
+    // How the frame fills a larger window or screen: "scale_filter integer"
+    // (whole multiples, black bars), "aspect" (any scale, the aspect kept), "stretch".
+    plat::ScaleFit scale_filter = plat::ScaleFit::Integer;
+    int32_t fullscreen_toggle = 1;  // Alt+Enter switches between a window and full screen; 0: left alone
     std::string record;  // "record FILE": the run's recording (the command line's --record wins)
 };
+inline constexpr int32_t kAutoWindowScale = 0;
 
 // The key a gamepad control (below kPadControlCount) presses; 0 for none.
 uint32_t PadControlKey(const Settings& settings, int control);
 // The setting of a control: "pad_a", ... "pad_right_trigger".
 const char* PadControlSetting(int control);
 
-// Reads "zynor.ini" from the working folder; a missing file leaves all off.
+// Reads "zynor.ini" from the working folder; a missing file leaves all at
+// their defaults (off, a window at the game's size, whole scales, Alt+Enter).
 void ReadConfig();
 Settings& GetSettings();
 

@@ -8,6 +8,7 @@
 #include <zynor/host.h>
 
 #include "platform/display.h"
+#include "platform/scaling.h"
 #include "platform/window.h"
 
 namespace zyn {
@@ -22,6 +23,18 @@ struct WindowSetup {
     void (*windowReplaced)() = nullptr;
 };
 
+// How the frame is scaled: the window's size when set-up makes it, and the
+// fit of the frame into the window (at that size, or resized by the user)
+// and into a full screen at the desktop's mode. The host sets them once,
+// before start-up, from the command line and the settings.
+struct ScaleOptions {
+    int32_t windowScale = 1;  // the client area is this many times the frame a side
+    bool autoScale = false;   // instead, the largest whole scale at which the window fits the screen
+    plat::ScaleFit fit = plat::ScaleFit::Integer;
+};
+void SetScaleOptions(const ScaleOptions& options);
+const ScaleOptions& GetScaleOptions();
+
 // `video` below is the host table's video fields: videoWidth, videoHeight and
 // windowed are read, videoBpp is written with the depth chosen.
 
@@ -30,10 +43,17 @@ bool InitVideo(HostInterface& video, const WindowSetup& window);
 // Behind the HostInterface slot: rebuilds the display from the video
 // parameters the program has just written. False when the new set-up failed.
 bool ReInitVideo(HostInterface& video, const WindowSetup& window);
+// Switches between a window and full screen (Alt+Enter): the display is
+// made again with `windowed` flipped, keeping the frame buffer as it is
+// (the same store and pixels, the draw target the program chose). When the
+// other kind cannot be made, the display goes back to the one it was.
+// False then.
+bool ToggleFullScreen(HostInterface& video, const WindowSetup& window);
 // The last step of a frame: converts the frame buffer into the back surface
 // and copies it to the screen.
 void PresentFrame(const HostInterface& video);
-// clientRect from the host window (in a window) or the screen (full screen).
+// clientRect from the host window (in a window) or the screen (full
+// screen), and frameRect inside it.
 void RefreshClientRect(const HostInterface& video);
 // Shutdown: the display mode restored, every driver object, the library
 // and the window released.
@@ -53,13 +73,18 @@ bool DisplayFitsPixelBudget(int32_t width, int32_t height);
 bool DetectDirectDraw();
 bool LoadDirectDraw();
 void UnloadDirectDraw();
-bool SetupDisplay(HostInterface& video, const WindowSetup& window);
+// keepFrameBuffer: the frame buffer of the display before (of the same
+// size) goes on as it is instead of a new, blank one.
+bool SetupDisplay(HostInterface& video, const WindowSetup& window, bool keepFrameBuffer = false);
 bool CreateHostWindow(const HostInterface& video, const WindowSetup& window);
+// Full screen at the desktop's mode: the popup window covers the screen.
+void CoverScreen();
 void DestroyHostWindow();
 // An EnumDisplayModes callback; context points to a ModeSearch.
 struct ModeSearch {
     const HostInterface* video = nullptr;  // the mode wanted
     bool found = false;
+    bool sizeListed = false;  // a mode of the wanted size at 16, 24 or 32 bits went by
 };
 uint32_t MatchDisplayMode(const plat::DisplayMode& mode, void* context);
 plat::DisplaySurface* CreateBackSurface(int32_t width, int32_t height);

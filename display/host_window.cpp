@@ -1,7 +1,8 @@
 // display/host_window.cpp - the host window: its class (registered on the
-// first set-up; later ones log the failure and go on), its size and place,
-// and its destruction, and the one instance of the window state it owns.
-// Main thread.
+// first set-up; later ones log the failure and go on), its size (the frame's
+// at the window scale) and place, where the frame shows in it, and its
+// destruction; the one instance of the window state and of the scale
+// options. Main thread.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -14,10 +15,13 @@ namespace zyn {
 
 namespace {
 WindowState windowState;
-}
+ScaleOptions scaleOptions;
+}  // namespace
 
 const WindowState& GetWindowState() { return windowState; }
 WindowState& MutableWindowState() { return windowState; }
+void SetScaleOptions(const ScaleOptions& options) { scaleOptions = options; }
+const ScaleOptions& GetScaleOptions() { return scaleOptions; }
 
 namespace {
 
@@ -42,6 +46,23 @@ void SizeAndCentre(Window window, uint32_t style, int32_t width, int32_t height)
     MoveWindow(window, x, y, w, h, false);
 }
 
+// The client area's multiple of the frame: the one asked for, or the
+// largest at which the whole window fits the screen; a client area wider
+// or taller than the largest surface is no use.
+int32_t WindowScale(uint32_t style, int32_t width, int32_t height) {
+    int32_t scale = std::max<int32_t>(1, scaleOptions.windowScale);
+    if (scaleOptions.autoScale) {
+        WinRect frame{0, 0, 0, 0};
+        AdjustWindowRectEx(&frame, style, false, 0);
+        scale = LargestWholeScale(width, height, GetSystemMetrics(SM_CXSCREEN) - (frame.right - frame.left),
+                                  GetSystemMetrics(SM_CYSCREEN) - (frame.bottom - frame.top));
+    }
+    const int32_t largest = std::max<int32_t>(1, static_cast<int32_t>(kMaxSurfaceSide) / std::max({width, height, 1}));
+    return std::min(scale, largest);
+}
+
+Rect ToRect(const WinRect& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
+
 }  // namespace
 
 bool CreateHostWindow(const HostInterface& host, const WindowSetup& setup) {
@@ -56,10 +77,14 @@ bool CreateHostWindow(const HostInterface& host, const WindowSetup& setup) {
     windowClass.name = kWindowClassName;
     if (!RegisterClass(windowClass)) Log("RegisterClassEx failed.\n");
 
-    const int width = Clamped(int64_t{host.videoWidth} + 2 * int64_t{GetSystemMetrics(SM_CXFRAME)});
-    const int height = Clamped(int64_t{host.videoHeight} + 2 * int64_t{GetSystemMetrics(SM_CYFRAME)} +
-                               GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU));
     const uint32_t style = host.windowed ? kWindowedStyle : WS_POPUP;
+    // Full screen has no window scale: the mode, or the fit into the desktop, decides.
+    const int32_t scale = host.windowed ? WindowScale(style, host.videoWidth, host.videoHeight) : 1;
+    const int64_t clientWidth = int64_t{host.videoWidth} * scale, clientHeight = int64_t{host.videoHeight} * scale;
+    if (scale != 1) Log("> window at %dx: %dx%d\n", scale, Clamped(clientWidth), Clamped(clientHeight));
+    const int width = Clamped(clientWidth + 2 * int64_t{GetSystemMetrics(SM_CXFRAME)});
+    const int height = Clamped(clientHeight + 2 * int64_t{GetSystemMetrics(SM_CYFRAME)} +
+                               GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU));
     const Window window = CreateWindow(kWindowClassName, setup.title ? setup.title : "", style, CW_USEDEFAULT, CW_USEDEFAULT, width, height);
     if (!window) {
         Log("<= [FAIL] CreateWindowEx failed.\n");
@@ -67,7 +92,7 @@ bool CreateHostWindow(const HostInterface& host, const WindowSetup& setup) {
     }
     state.hostWindow = window;
     // In full screen the popup keeps its size: the display mode gives it the screen.
-    if (host.windowed) SizeAndCentre(window, style, host.videoWidth, host.videoHeight);
+    if (host.windowed) SizeAndCentre(window, style, Clamped(clientWidth), Clamped(clientHeight));
     SetForegroundWindow(window);
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
@@ -77,17 +102,23 @@ bool CreateHostWindow(const HostInterface& host, const WindowSetup& setup) {
 
 void RefreshClientRect(const HostInterface& video) {
     WindowState& state = MutableWindowState();
-    if (!video.windowed) {
-        state.clientRect = Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        return;
+    WinRect area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (video.windowed) {
+        WinRect client;
+        if (!GetClientRect(state.hostWindow, &client)) return;  // no window yet: keep the last one
+        Point topLeft{client.left, client.top};
+        Point bottomRight{client.right, client.bottom};
+        ClientToScreen(state.hostWindow, &topLeft);
+        ClientToScreen(state.hostWindow, &bottomRight);
+        area = WinRect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
     }
-    WinRect client;
-    if (!GetClientRect(state.hostWindow, &client)) return;  // no window yet: keep the last one
-    Point topLeft{client.left, client.top};
-    Point bottomRight{client.right, client.bottom};
-    ClientToScreen(state.hostWindow, &topLeft);
-    ClientToScreen(state.hostWindow, &bottomRight);
-    state.clientRect = Rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    state.clientRect = ToRect(area);
+    state.frameRect = ToRect(FitFrame(video.videoWidth, video.videoHeight, area, scaleOptions.fit));
+}
+
+void CoverScreen() {
+    if (const Window window = GetWindowState().hostWindow)
+        MoveWindow(window, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), false);
 }
 
 void DestroyHostWindow() {

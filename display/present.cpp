@@ -1,7 +1,8 @@
 // display/present.cpp - PresentFrame: the whole frame buffer converted into
-// the back surface at the lock's pitch, then copied to the screen (stretched
-// into the client area in a window, at (0, 0) in full screen). Main thread,
-// once per frame step.
+// the back surface at the lock's pitch, then copied to the screen into
+// frameRect (the client area, or its part the scale fit chose, the rest
+// filled black; at its own size in full screen at the game's mode). Main
+// thread, once per frame step.
 #include <algorithm>
 
 #include "base/log.h"
@@ -36,13 +37,32 @@ void ConvertInto(const SurfaceDesc& desc, const Surface& frame, int32_t bpp) {
                  ActiveConvertKernels());
 }
 
-DisplayResult CopyToScreen(const DisplayState& display, bool windowed) {
-    if (windowed) {
-        const Rect& c = GetWindowState().clientRect;
-        const WinRect dest{c.left, c.top, c.right, c.bottom};
-        return Blt(display.primarySurface, &dest, display.backSurface, nullptr, DDBLT_WAIT);
+WinRect ToWin(const Rect& r) { return WinRect{r.left, r.top, r.right, r.bottom}; }
+
+// The bands of clientRect around frameRect, black: they are filled every
+// frame, since nothing else draws there. A frame that fills the client
+// area (at its own size, or stretched) has none.
+void FillBars(const DisplayState& display, const WindowState& window) {
+    const Rect& c = window.clientRect;
+    const Rect& f = window.frameRect;
+    const WinRect bands[] = {{c.left, c.top, c.right, f.top},
+                             {c.left, f.bottom, c.right, c.bottom},
+                             {c.left, f.top, f.left, f.bottom},
+                             {f.right, f.top, c.right, f.bottom}};
+    for (const WinRect& band : bands) {
+        if (band.right > band.left && band.bottom > band.top) ColorFill(display.primarySurface, &band, 0, DDBLT_WAIT);
     }
-    return BltFast(display.primarySurface, 0, 0, display.backSurface, nullptr, DDBLTFAST_WAIT);
+}
+
+// In a window the copy stretches the frame into frameRect; in full screen
+// a frame at its own size goes unstretched to its corner.
+DisplayResult CopyToScreen(const DisplayState& display, const HostInterface& host) {
+    const Rect& f = GetWindowState().frameRect;
+    const bool ownSize = f.right - f.left == host.videoWidth && f.bottom - f.top == host.videoHeight;
+    if (!host.windowed && ownSize)
+        return BltFast(display.primarySurface, f.left, f.top, display.backSurface, nullptr, DDBLTFAST_WAIT);
+    const WinRect dest = ToWin(f);
+    return Blt(display.primarySurface, &dest, display.backSurface, nullptr, DDBLT_WAIT);
 }
 
 }  // namespace
@@ -63,12 +83,16 @@ void PresentFrame(const HostInterface& host) {
     ConvertInto(desc, *frame, host.videoBpp);
     UnlockSurface(display.backSurface, nullptr);
 
-    const DisplayResult r = CopyToScreen(display, host.windowed);
+    const WindowState& window = GetWindowState();
+    const Rect& c = window.clientRect;
+    const Rect& f = window.frameRect;
+    if (f.left != c.left || f.top != c.top || f.right != c.right || f.bottom != c.bottom) FillBars(display, window);
+    const DisplayResult r = CopyToScreen(display, host);
     if (r < 0) Log("Blit failed: 0x%x\n", static_cast<uint32_t>(r));
     if (r == DDERR_SURFACELOST) {
         Log("bb -> fb blit: 0x%x\n", static_cast<uint32_t>(r));
         RestoreSurface(display.primarySurface);
-        CopyToScreen(display, host.windowed);  // the mode's own copy; its result is not examined
+        CopyToScreen(display, host);  // the mode's own copy; its result is not examined
     }
 }
 

@@ -17,22 +17,37 @@ using namespace plat;
 
 uint32_t Hex(DisplayResult r) { return static_cast<uint32_t>(r); }
 
-// Full screen: 32, then 24, then 16 bits; videoBpp keeps the choice. With no
-// match at any depth it stays 16 and SetDisplayMode decides.
-bool SearchDepth(DisplayDevice* device, HostInterface& host) {
+enum class ModeChoice { Failed, GameSize, Desktop };
+
+// Full screen: 32, then 24, then 16 bits; videoBpp keeps the choice. When
+// the first pass, which sees every mode, saw none of the game's size at
+// any of the three depths, there is nothing to degrade to: full screen
+// then keeps the desktop's mode, at its depth, with the frame scaled into
+// it. (With a mode of that size gone by the next passes, it stays 16 bits
+// and SetDisplayMode decides.)
+ModeChoice ChooseMode(DisplayDevice* device, HostInterface& host) {
     for (int32_t depth = 32; depth >= 16;) {
         host.videoBpp = depth;
-        ModeSearch search{&host, false};
+        ModeSearch search{&host, false, false};
         const DisplayResult r = EnumDisplayModes(device, 0, &MatchDisplayMode, &search);
         if (r < 0) {
             Log("<= [FAIL] EnumDisplayModes failed (0x%x)\n", Hex(r));
-            return false;
+            return ModeChoice::Failed;
         }
-        if (search.found) return true;
+        if (search.found) return ModeChoice::GameSize;
+        if (depth == 32 && !search.sizeListed) {
+            host.videoBpp = GetDesktopDepth();
+            const WinRect screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+            const WinRect shown = FitFrame(host.videoWidth, host.videoHeight, screen, GetScaleOptions().fit);
+            Log("=> no %dx%d mode: full screen at the desktop's %dx%dx%d, the frame shown at %dx%d\n", host.videoWidth,
+                host.videoHeight, screen.right, screen.bottom, host.videoBpp, shown.right - shown.left,
+                shown.bottom - shown.top);
+            return ModeChoice::Desktop;
+        }
         depth -= 8;
         Log("=> degrading to %d-bits.\n", depth);
     }
-    return true;
+    return ModeChoice::GameSize;
 }
 
 // The first interface goes once the third is held; a failed query leaves
@@ -111,9 +126,10 @@ DisplayState& GetDisplayState() {
 uint32_t MatchDisplayMode(const DisplayMode& mode, void* context) {
     ModeSearch& search = *static_cast<ModeSearch*>(context);
     const HostInterface& host = *search.video;
-    if (static_cast<int64_t>(mode.width) != host.videoWidth || static_cast<int64_t>(mode.height) != host.videoHeight ||
-        static_cast<int64_t>(mode.bitsPerPixel) != host.videoBpp)
+    if (static_cast<int64_t>(mode.width) != host.videoWidth || static_cast<int64_t>(mode.height) != host.videoHeight)
         return DDENUMRET_OK;
+    if (mode.bitsPerPixel == 16 || mode.bitsPerPixel == 24 || mode.bitsPerPixel == 32) search.sizeListed = true;
+    if (static_cast<int64_t>(mode.bitsPerPixel) != host.videoBpp) return DDENUMRET_OK;
     Log("Selected mode %dx%dx%d@%d\n", host.videoWidth, host.videoHeight, host.videoBpp,
         static_cast<int32_t>(mode.refreshHz));
     search.found = true;
@@ -135,7 +151,7 @@ DisplaySurface* CreateBackSurface(int32_t width, int32_t height) {
     return QueryThird(surface);
 }
 
-bool SetupDisplay(HostInterface& host, const WindowSetup& setup) {
+bool SetupDisplay(HostInterface& host, const WindowSetup& setup, bool keepFrameBuffer) {
     DisplayState& display = GetDisplayState();
     display.directDraw = nullptr;
     if (!CreateHostWindow(host, setup)) return false;
@@ -151,9 +167,10 @@ bool SetupDisplay(HostInterface& host, const WindowSetup& setup) {
         return false;
     }
 
+    ModeChoice mode = ModeChoice::Desktop;  // a window: the desktop's depth
     if (host.windowed) {
         host.videoBpp = GetDesktopDepth();
-    } else if (!SearchDepth(display.directDraw, host)) {
+    } else if ((mode = ChooseMode(display.directDraw, host)) == ModeChoice::Failed) {
         return false;
     }
 
@@ -162,7 +179,8 @@ bool SetupDisplay(HostInterface& host, const WindowSetup& setup) {
         Log("<= [FAIL] SetCooperativeLevel failed (0x%x).\n", Hex(r));
         return false;
     }
-    if (!host.windowed) {
+    if (!host.windowed && mode == ModeChoice::Desktop) CoverScreen();
+    if (!host.windowed && mode == ModeChoice::GameSize) {
         const DisplayResult r = SetDisplayMode(display.directDraw, static_cast<uint32_t>(host.videoWidth),
                                                static_cast<uint32_t>(host.videoHeight),
                                                static_cast<uint32_t>(host.videoBpp), 0, 0);
@@ -180,7 +198,9 @@ bool SetupDisplay(HostInterface& host, const WindowSetup& setup) {
     ShowHostWindow(window);
     if (host.windowed && !AttachClipper(display, window)) return false;
     ShowHostWindow(window);
-    CreateFrameBuffer(host.videoWidth, host.videoHeight);
+    const Surface* kept = GetFrameBuffer();
+    if (!keepFrameBuffer || !kept || !kept->pixels || kept->width != host.videoWidth || kept->height != host.videoHeight)
+        CreateFrameBuffer(host.videoWidth, host.videoHeight);
     RefreshClientRect(host);
     display.madeWidth = host.videoWidth;
     display.madeHeight = host.videoHeight;

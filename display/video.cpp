@@ -122,6 +122,22 @@ bool ReInitVideo(HostInterface& host, const WindowSetup& window) {
     return ready;
 }
 
+bool ToggleFullScreen(HostInterface& host, const WindowSetup& window) {
+    TearDownDisplay();
+    host.windowed = host.windowed ? 0 : 1;
+    const bool ready = SetupDisplay(host, window, true);
+    if (!ready) {
+        DescribeMadeDisplay(host);
+        Log("=> %s failed: back to %dx%dx%d %d\n", host.windowed ? "full screen" : "a window", host.videoWidth,
+            host.videoHeight, host.videoBpp, host.windowed ? 1 : 0);
+        TearDownDisplay();
+        if (!SetupDisplay(host, window, true)) Log("<= [FAIL] Alt+Enter: no display\n");
+        DescribeMadeDisplay(host);
+    }
+    if (window.windowReplaced) window.windowReplaced();
+    return ready;
+}
+
 void ShutdownDisplay() {
     DisplayState& display = GetDisplayState();
     if (display.directDraw) RestoreDisplayMode(display.directDraw);

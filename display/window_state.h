@@ -12,6 +12,9 @@ namespace zyn {
 
 struct WindowState {
     Rect clientRect{0, 0, 0, 0};    // client area in screen pixels
+    // Where the frame shows, in screen pixels: inside clientRect as the
+    // scale fit places it (all of it when the frame fills it), the rest black.
+    Rect frameRect{0, 0, 0, 0};
     plat::Window hostWindow = nullptr;
     plat::Icon windowIcon = nullptr;  // set on each new window at WM_CREATE
 };

@@ -9,6 +9,8 @@
 #include <initializer_list>
 
 #include "display/window_state.h"
+#include "host/host.h"
+#include "platform/scaling.h"
 #include "platform/window.h"
 
 namespace zyn {
@@ -45,15 +47,18 @@ void SetInputState(int32_t index, int32_t value) {
     if (InRange(index)) input.inputStates[index] = value;
 }
 
-// The logical values are added to the client origin unscaled; the move
-// makes the platform send a mouse move, which rewrites both values.
+// The logical values go to the screen pixel where the frame shows them (at
+// its own size, the client origin plus the values); the move makes the
+// platform send a mouse move, which rewrites both values.
 int32_t SetInputValue(int32_t index, float value) {
     if (!InRange(index)) return 0;
     input.inputValues[index] = value;
     if (index == MOUSE_X || index == MOUSE_Y) {
-        const Rect& client = GetWindowState().clientRect;
-        plat::SetCursorPos(TruncateToInt32(client.left + static_cast<double>(input.inputValues[MOUSE_X])),
-                           TruncateToInt32(client.top + static_cast<double>(input.inputValues[MOUSE_Y])));
+        const Rect& f = GetWindowState().frameRect;
+        const HostInterface& host = GetHostCore().table;
+        plat::SetCursorPos(
+            TruncateToInt32(plat::FrameToArea(input.inputValues[MOUSE_X], f.left, f.right, host.videoWidth)),
+            TruncateToInt32(plat::FrameToArea(input.inputValues[MOUSE_Y], f.top, f.bottom, host.videoHeight)));
     }
     return 0;
 }

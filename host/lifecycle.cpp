@@ -6,6 +6,7 @@
 // Main thread.
 #include "host/host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -82,6 +83,18 @@ void ValidateAudioParams(HostInterface& host) {
     LogAudioParamsFault(askedRate, askedChannels);
 }
 
+namespace {
+
+// The window scale and the frame's fit: --scale over zynor.ini.
+void ChooseScaling() {
+    const Settings& settings = GetSettings();
+    const int given = plat::RunOptions().windowScale;
+    const int32_t scale = given >= 0 ? given : settings.window_scale;
+    SetScaleOptions(ScaleOptions{std::max<int32_t>(1, scale), scale == kAutoWindowScale, settings.scale_filter});
+}
+
+}  // namespace
+
 bool CoreInit() {
     HostInterface& host = GetHostCore().table;
     ClearInputArrays();
@@ -122,6 +135,7 @@ int HostMain() {
     const Settings& settings = GetSettings();
     Log("=> Config %d%d\n", settings.enable_console, settings.log_to_file);
     if (settings.vsync) plat::SetVsync(true);
+    ChooseScaling();
     Log("=> Core init\n");
     if (!CoreInit()) return kStartupFailedExitCode;
     StartRunRecording();

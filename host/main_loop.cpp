@@ -85,7 +85,10 @@ int RunMainLoop() {
         // (and the program's Shutdown) still runs.
         bool closed = PumpMessages(&exitCode) == Pump::QuitMessage;
         if (closed) core.quitFlag = 1;
-        else PollGamepads();
+        else {
+            PollGamepads();
+            ApplyFullScreenToggle();
+        }
 
         // At least a millisecond on; a replay's pass reads the time recorded.
         const uint32_t now = BeginPass(rate.lastTick);

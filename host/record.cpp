@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/os.h"
 #include "platform/recording.h"
+#include "platform/scaling.h"
 
 namespace zyn {
 
@@ -128,6 +129,8 @@ constexpr NumberSetting kNumberSettings[] = {
     {"pixel_budget_mb", &Settings::pixel_budget_mb},
     {"sound_budget_mb", &Settings::sound_budget_mb},
     {"pad_stick_keys", &Settings::pad_stick_keys},
+    {"window_scale", &Settings::window_scale},
+    {"fullscreen_toggle", &Settings::fullscreen_toggle},
 };
 struct KeySetting {
     const char* name;
@@ -145,10 +148,14 @@ constexpr KeySetting kKeySettings[] = {
 };
 
 std::string SettingsFact() {
-    const Settings& s = GetSettings();
+    Settings s = GetSettings();
+    // The scale the window has: --scale wins over the setting.
+    if (plat::RunOptions().windowScale >= 0) s.window_scale = plat::RunOptions().windowScale;
     std::string fact;
-    for (const NumberSetting& n : kNumberSettings) fact += std::string(fact.empty() ? "" : " ") + n.name + "=" + std::to_string(s.*n.field);
+    for (const NumberSetting& n : kNumberSettings)
+        fact += std::string(fact.empty() ? "" : " ") + n.name + "=" + std::to_string(s.*n.field);
     for (const KeySetting& k : kKeySettings) fact += std::string(" ") + k.name + "=" + std::to_string(s.*k.field);
+    fact += " scale_filter=" + std::to_string(static_cast<int>(s.scale_filter));
     return fact;
 }
 
@@ -172,6 +179,9 @@ void ApplyReplayedSettings() {
         if (SettingIn(fact, n.name, &v)) s.*n.field = static_cast<int32_t>(v);
     for (const KeySetting& k : kKeySettings)
         if (SettingIn(fact, k.name, &v) && v >= 0 && v <= 254) s.*k.field = static_cast<uint32_t>(v);
+    if (SettingIn(fact, "scale_filter", &v) && v >= 0 && v <= static_cast<long>(plat::ScaleFit::Stretch)) {
+        s.scale_filter = static_cast<plat::ScaleFit>(v);
+    }
 }
 
 bool CheckReplayedProgram() {

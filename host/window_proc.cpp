@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/config.h"
+#include "base/log.h"
 #include "display/display.h"
 #include "display/window_state.h"
 #include "host/audio_slots.h"
@@ -16,6 +18,7 @@
 #include "host/host.h"
 #include "host/input.h"
 #include "host/screenshot.h"
+#include "platform/scaling.h"
 
 namespace zyn {
 
@@ -24,6 +27,7 @@ namespace {
 using namespace plat;
 
 WindowFlags flags;
+bool toggleAsked = false;  // Alt+Enter, done between the message pump and the frame
 
 // The display's callback after ReInitVideo replaced the window.
 void WindowReplaced() {
@@ -34,10 +38,22 @@ void WindowReplaced() {
 uint32_t LowWord(uint64_t v) { return static_cast<uint32_t>(v & 0xFFFFu); }
 uint32_t HighWord(uint64_t v) { return static_cast<uint32_t>((v >> 16) & 0xFFFFu); }
 
-// x / ((client extent) / video extent), in this order, in double precision.
-double Scale(uint32_t client, int32_t from, int32_t to, int32_t video) {
-    const double value = client / ((static_cast<double>(to) - from) / video);
-    return std::isfinite(value) ? value : 0.0;
+// A client pixel on one axis to the game's, by where the frame shows in the
+// client area. A point on a bar beside the frame is held to its edge.
+double ToGamePixels(uint32_t client, int32_t clientStart, int32_t clientEnd, int32_t frameStart, int32_t frameEnd,
+                    int32_t video) {
+    const int32_t start = frameStart - clientStart, end = frameEnd - clientStart;
+    double position = client;
+    if (start > 0 && position < start) position = start;
+    if (end < clientEnd - clientStart && position >= end) position = end - 1;
+    return plat::AreaToFrame(position, start, end, video);
+}
+
+// Alt+Enter as the window system sends it: a system key with Alt held
+// (lParam bit 29), not the keyboard's repeat (bit 30).
+bool IsFullScreenToggle(WParam wParam, LParam lParam) {
+    return GetSettings().fullscreen_toggle != 0 && wParam == VK_RETURN && (lParam & (LParam{1} << 29)) &&
+           !(lParam & (LParam{1} << 30));
 }
 
 bool IsConsoleEditKey(uint32_t vk) {
@@ -112,13 +128,23 @@ void NoteWindowActive(bool active) { flags.active = active; }
 void ResetWindowFlags() { flags = WindowFlags{}; }
 
 double LogicalMouseX(uint32_t clientX) {
-    const Rect& r = GetWindowState().clientRect;
-    return Scale(clientX, r.left, r.right, GetHostCore().table.videoWidth);
+    const Rect& c = GetWindowState().clientRect;
+    const Rect& f = GetWindowState().frameRect;
+    return ToGamePixels(clientX, c.left, c.right, f.left, f.right, GetHostCore().table.videoWidth);
 }
 
 double LogicalMouseY(uint32_t clientY) {
-    const Rect& r = GetWindowState().clientRect;
-    return Scale(clientY, r.top, r.bottom, GetHostCore().table.videoHeight);
+    const Rect& c = GetWindowState().clientRect;
+    const Rect& f = GetWindowState().frameRect;
+    return ToGamePixels(clientY, c.top, c.bottom, f.top, f.bottom, GetHostCore().table.videoHeight);
+}
+
+void ApplyFullScreenToggle() {
+    if (!toggleAsked) return;
+    toggleAsked = false;
+    HostInterface& host = GetHostCore().table;
+    Log("=> Alt+Enter: %s\n", host.windowed ? "full screen" : "window");
+    ToggleFullScreen(host, HostWindowSetup());
 }
 
 WindowSetup HostWindowSetup() {
@@ -160,10 +186,18 @@ intptr_t HostWindowProc(Window window, uint32_t message, WParam wParam, LParam l
         KeyDown(static_cast<uint32_t>(wParam));
         break;
     case WM_SYSKEYDOWN:  // not recorded, but F10 or Alt may take screenshots
+        if (IsFullScreenToggle(wParam, lParam)) {
+            toggleAsked = true;
+            return 0;
+        }
         ScreenshotKeyDown(static_cast<uint32_t>(wParam), (lParam >> 30) & 1);
         break;
     case WM_KEYUP:
         SetInputWord(static_cast<uint32_t>(wParam), 0);  // console open or not
+        break;
+    case WM_SYSCHAR:
+        // The Enter of Alt+Enter types nothing (the default would ring the bell).
+        if (GetSettings().fullscreen_toggle != 0 && wParam == '\r') return 0;
         break;
     case WM_CHAR:
         Character(wParam);

@@ -38,8 +38,14 @@ WindowSetup HostWindowSetup();
 // before.
 void* SetMouseCursor(const char* name);
 
-// Client pixels to the game's logical pixels by clientRect and the video
-// size; 0 where the scale leaves no finite value (an empty client area).
+// After Alt+Enter (fullscreen_toggle 1, the default): the display switches
+// between a window and full screen. The main loop calls it after each
+// message pump, outside the window procedure.
+void ApplyFullScreenToggle();
+
+// Client pixels to the game's logical pixels by where the frame shows
+// (frameRect, inside clientRect) and the video size; 0 where the scale
+// leaves no finite value (an empty client area).
 double LogicalMouseX(uint32_t clientX);
 double LogicalMouseY(uint32_t clientY);
 

@@ -28,6 +28,7 @@ struct BackendOptions {
     bool vsync = false;        // present in step with the display's refresh (sdl)
     int maxFps = -1;           // at most this many frames a second (0: no cap; -1: not given)
     bool noWait = false;       // end without waiting for a key
+    int windowScale = -1;      // --scale: the window at this many times the game's size; 0: auto; -1: not given
     // Backend-specific options, in order: the environment's, then the command line's.
     std::vector<BackendOption> extra;
 
@@ -41,6 +42,7 @@ constexpr int kMaxFramesPerSecond = 1000;
 // Options known here:
 //   --platform headless|sdl    --frames N    --virtual-clock MS    --vsync[=0|1]
 //   --max-fps N    --no-wait[=0|1]
+//   --scale N|auto
 // and the headless backend's (see platform/README.md):
 //   --desktop WxHxBPP  --modes LIST  --fail CALL=CODE,...  --lose LIST
 //   --pitch-pad BYTES  --capture FRAMES  --capture-dir DIR  --sound-fail LIST

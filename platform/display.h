@@ -42,7 +42,7 @@ enum : uint32_t {
 enum : uint32_t { DDSCAPS_COMPLEX = 0x08, DDSCAPS_FLIP = 0x10, DDSCAPS_OFFSCREENPLAIN = 0x40, DDSCAPS_PRIMARYSURFACE = 0x200 };
 // Lock and copy flags.
 enum : uint32_t { DDLOCK_WAIT = 0x01, DDLOCK_WRITEONLY = 0x20 };
-enum : uint32_t { DDBLT_WAIT = 0x01000000u };
+enum : uint32_t { DDBLT_COLORFILL = 0x00000400u, DDBLT_WAIT = 0x01000000u };
 enum : uint32_t { DDBLTFAST_WAIT = 0x10 };
 
 struct DisplayMode {
@@ -115,10 +115,18 @@ DisplayResult UnlockSurface(DisplaySurface* surface, const WinRect* rect);
 DisplayResult IsSurfaceLost(DisplaySurface* surface);   // DD_OK or DDERR_SURFACELOST
 DisplayResult RestoreSurface(DisplaySurface* surface);  // contents are lost
 // Copies srcRect (null: all of src) of src into destRect (null: all of
-// dest) of dest, stretching; a clipper on dest keeps the copy inside its
-// window's client area. Screen coordinates for the primary surface.
+// dest) of dest, stretching by the nearest pixels (the pixel x of destRect
+// shows source pixel srcRect.left + (x - destRect.left) x srcWidth /
+// destWidth, rounded down; likewise for y), on every backend (a graphics
+// card samples pixel centres: the same pixels at whole scales, at others
+// a column may fall a pixel apart); a clipper on
+// dest keeps the copy inside its window's client area. Screen coordinates
+// for the primary surface.
 DisplayResult Blt(DisplaySurface* dest, const WinRect* destRect, DisplaySurface* src, const WinRect* srcRect,
                   uint32_t flags);
+// Fills destRect (null: all of dest) with one pixel value in dest's format
+// (0 is black in every format); a clipper keeps it inside the window.
+DisplayResult ColorFill(DisplaySurface* dest, const WinRect* destRect, uint32_t value, uint32_t flags);
 // Copies srcRect (null: all of src) of src to (x, y) of dest, unstretched;
 // the part outside src or dest is left out.
 DisplayResult BltFast(DisplaySurface* dest, int x, int y, DisplaySurface* src, const WinRect* srcRect, uint32_t flags);

@@ -5,7 +5,7 @@
 #     include/zynor/ appears in docs/ in backticks;
 #   - every slot heading (### `Name`) of host-interface.md and
 #     audio-interface.md is a name of the headers;
-#   - every zynor.ini key (base/config.cpp) has its heading in settings.md,
+#   - every zynor.ini key (base/config.cpp's tables) has its heading in settings.md,
 #     and settings.md has no other;
 #   - with a host given, every option its --help lists, and every ZYNOR_*
 #     variable of platform/README.md, appears in command-line.md.
@@ -68,8 +68,8 @@ for page in host-interface.md audio-interface.md; do
 done
 
 # zynor.ini keys, both ways.
-# The numbers of the table, and the keys whose value is text (kKey[] = "...").
-keys=$(grep -oP '\{"\K[a-z_]+(?=", &Settings::)|kKey\[\] = "\K[a-z_]+(?=")' "$root/base/config.cpp" | sort -u)
+# (numbers and key names by their field, words by their parser, text by its kKey[]).
+keys=$(grep -oP '\{"\K[a-z_]+(?=", (&Settings::|Parse[A-Za-z]+\}))|kKey\[\] = "\K[a-z_]+(?=")' "$root/base/config.cpp" | sort -u)
 documented=$(grep -oP '^### `\K[a-z_]+(?=`)' "$docs/settings.md" | sort -u)
 for key in $keys; do
   grep -qxF "$key" <<<"$documented" || missing "the zynor.ini key '$key' has no entry in settings.md"

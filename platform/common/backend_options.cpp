@@ -72,7 +72,7 @@ bool IsBackendName(const std::string& name) {
 
 namespace {
 
-// Every option, in the order --help lists them. Those past no-wait go to extra.
+// Every option, in the order --help lists them. Those past scale go to extra.
 struct OptionInfo {
     const char* name;
     const char* value;  // null: a flag ("--vsync", or "--vsync=0" to turn it off)
@@ -85,6 +85,7 @@ constexpr OptionInfo kOptions[] = {
     {"vsync", nullptr, kVsyncHelp},
     {"max-fps", "N", "at most N frames a second, sleeping between them (0: no cap)"},
     {"no-wait", nullptr, "end without waiting for Enter, also when started from a terminal"},
+    {"scale", "N|auto", "the window at N times the game's size, or the largest that fits the screen"},
     {"virtual-clock", "MS", "a virtual clock moving MS (at most 10000) per frame: same game and input, same frames"},
     {"record", "FILE", "record every input and frame time of the run into FILE, for --replay"},
     {"desktop", "WxHxBPP", "headless: desktop size and depth (default 1024x768x32)", true},
@@ -139,6 +140,15 @@ std::string Apply(BackendOptions* out, const std::string& key, const std::string
             return bad + " (want milliseconds per frame, 0 to " + std::to_string(kMaxVirtualFrameMs) + ")";
         }
         out->virtualFrameMs = ms;
+    } else if (key == "scale") {
+        int scale = 0;
+        if (value == "auto") {
+            out->windowScale = 0;
+        } else if (ParseCount(value, &scale) && scale >= 1) {
+            out->windowScale = scale;
+        } else {
+            return bad + " (want a whole scale of 1 or more, or auto)";
+        }
     } else if (key == "vsync" || key == "no-wait") {
         if (value != "0" && value != "1") return bad + " (want 0 or 1)";
         (key == "vsync" ? out->vsync : out->noWait) = value == "1";

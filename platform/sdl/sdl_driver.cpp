@@ -25,7 +25,7 @@
 #include "platform/sdl/sdl_pads.h"
 #include "platform/sdl/sdl_shown_picture.h"
 #include "platform/sdl/sdl_sound.h"
-#include "platform/soft/surface_copy.h"
+#include "platform/common/surface_copy.h"
 #include "platform/soft/window_system.h"
 
 struct zyn::plat::NativeWindow {
@@ -219,6 +219,12 @@ public:
             const WinRect c = ClientRectOnScreen(w);
             SDL_SetWindowPosition(n->window, c.left, c.top);
             SDL_SetWindowSize(n->window, std::max(1, c.right - c.left), std::max(1, c.bottom - c.top));
+            // A popup over the whole screen at the desktop's mode is full
+            // screen there (the frame scaled into it): no mode changes.
+            const ScreenState& screen = GetWindowSystem().screen;
+            if ((w.style & WS_POPUP) && !screen.modeSet && c.left == 0 && c.top == 0 && c.right == screen.width &&
+                c.bottom == screen.height && SDL_SetWindowFullscreen(n->window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+                fullscreen_ = &w;
         }
         if (changes & kChangeVisibility) {
             if (!w.visible) {

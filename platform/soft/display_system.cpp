@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "platform/driver.h"
-#include "platform/soft/surface_copy.h"
+#include "platform/common/surface_copy.h"
 #include "platform/soft/window_system.h"
 
 struct zyn::plat::DisplayDevice {
@@ -423,6 +423,20 @@ DisplayResult Blt(DisplaySurface* dest, const WinRect* destRect, DisplaySurface*
     } else {
         StretchPixels(ViewOf(*dest), d, clip, from, s);
     }
+    return DD_OK;
+}
+
+DisplayResult ColorFill(DisplaySurface* dest, const WinRect* destRect, uint32_t value, uint32_t) {
+    if (!Alive(dest)) return DDERR_INVALIDOBJECT;
+    if (dest->lost) return DDERR_SURFACELOST;
+    if (dest->locked) return DDERR_SURFACEBUSY;
+    const WinRect clip = Intersect(ClipFor(*dest), destRect ? *destRect : Whole(*dest));
+    if (Empty(clip)) return DD_OK;
+    // A backend that shows copies itself clears around each copy it shows.
+    const int bytes = dest->format.BytesPerPixel();
+    const PixelView to = ViewOf(*dest);
+    for (int y = clip.top; y < clip.bottom; ++y)
+        for (uint8_t* p = to.At(clip.left, y); p != to.At(clip.right, y); p += bytes) std::memcpy(p, &value, bytes);
     return DD_OK;
 }
 

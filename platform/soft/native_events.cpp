@@ -54,14 +54,16 @@ void NativeKey(Window window, uint32_t vk, bool down, bool repeat, uint8_t typed
     RecordKey(vk, down, repeat, typedChar);
     // Alt, F10 and keys with Alt held are system keys, as the window system has them.
     const bool system = vk == VK_MENU || vk == VK_F10 || (vk != VK_MENU && tracking.keyDown[VK_MENU]);
+    // lParam bit 29, the context code: Alt is held (Alt's own press included).
+    const LParam alt = (vk == VK_MENU || tracking.keyDown[VK_MENU]) ? LParam{1} << 29 : 0;
     if (down) {
         const bool wasDown = repeat || tracking.keyDown[vk];
         tracking.keyDown[vk] = true;
-        const LParam lParam = 1 | (wasDown ? (LParam{1} << 30) : 0);
+        const LParam lParam = 1 | alt | (wasDown ? (LParam{1} << 30) : 0);
         Post(window, system ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lParam, system ? 0 : typedChar);
     } else {
         tracking.keyDown[vk] = false;
-        const LParam lParam = 1 | (LParam{1} << 30) | static_cast<LParam>(uint64_t{1} << 31);
+        const LParam lParam = 1 | alt | (LParam{1} << 30) | static_cast<LParam>(uint64_t{1} << 31);
         Post(window, system ? WM_SYSKEYUP : WM_KEYUP, vk, lParam);
     }
 }

@@ -4,6 +4,7 @@
 // Result codes are the system's own. Main thread.
 #include "platform/display.h"
 
+#include "platform/common/surface_copy.h"
 #include "platform/win32/same_values.h"
 
 namespace zyn::plat {
@@ -18,7 +19,8 @@ namespace {
 #define ZYN_DISPLAY_FLAGS \
     DDSCL_FULLSCREEN, DDSCL_NORMAL, DDSCL_EXCLUSIVE, DDENUMRET_CANCEL, DDENUMRET_OK, DDSD_CAPS, DDSD_HEIGHT, \
     DDSD_WIDTH, DDSD_PITCH, DDSD_BACKBUFFERCOUNT, DDSD_PIXELFORMAT, DDSCAPS_COMPLEX, DDSCAPS_FLIP, \
-    DDSCAPS_OFFSCREENPLAIN, DDSCAPS_PRIMARYSURFACE, DDLOCK_WAIT, DDLOCK_WRITEONLY, DDBLT_WAIT, DDBLTFAST_WAIT,
+    DDSCAPS_OFFSCREENPLAIN, DDSCAPS_PRIMARYSURFACE, DDLOCK_WAIT, DDLOCK_WRITEONLY, DDBLT_COLORFILL, DDBLT_WAIT, \
+    DDBLTFAST_WAIT,
 constexpr DisplayResult kLayerCodes[] = {ZYN_DISPLAY_CODES};
 constexpr uint32_t kLayerFlags[] = {ZYN_DISPLAY_FLAGS};
 
@@ -62,6 +64,11 @@ struct DisplayDevice {
 struct DisplaySurface {
     IUnknown* com = nullptr;
     int version = 1;
+    // A stretched copy from this surface is made into this one, of the
+    // destination's size, by our nearest-pixel stretch, then copied
+    // unstretched: the system's stretch may filter or round its steps.
+    IDirectDrawSurface* stretched = nullptr;
+    uint32_t stretchedWidth = 0, stretchedHeight = 0;
     // The calls used here sit at the same place in both interfaces.
     IDirectDrawSurface* Common() const { return reinterpret_cast<IDirectDrawSurface*>(com); }
     IDirectDrawSurface3* Third() const { return reinterpret_cast<IDirectDrawSurface3*>(com); }
@@ -139,26 +146,96 @@ HRESULT WINAPI OnMode(LPDDSURFACEDESC d, LPVOID param) {
     return e->callback(mode, e->context);
 }
 
-// With --vsync a copy to the screen starts at the vertical blank; the
-// surface knows its device (GetDDInterface holds a reference).
+// The first interface of the device a surface was made by, one reference;
+// null when the surface cannot say (GetDDInterface holds a reference).
+IDirectDraw* DeviceOf(const DisplaySurface* surface) {
+    void* third = nullptr;
+    if (FAILED(surface->com->QueryInterface(IID_IDirectDrawSurface3, &third)) || !third) return nullptr;
+    void* owner = nullptr;
+    const HRESULT r = static_cast<IDirectDrawSurface3*>(third)->GetDDInterface(&owner);
+    static_cast<IUnknown*>(third)->Release();
+    if (FAILED(r) || !owner) return nullptr;
+    // The owner comes as an IUnknown: ask it for the first interface.
+    void* device = nullptr;
+    if (FAILED(static_cast<IUnknown*>(owner)->QueryInterface(IID_IDirectDraw, &device))) device = nullptr;
+    static_cast<IUnknown*>(owner)->Release();
+    return static_cast<IDirectDraw*>(device);
+}
+
 bool IsPrimary(const DisplaySurface* surface) {
     DDSCAPS caps{};
     return SUCCEEDED(surface->Common()->GetCaps(&caps)) && (caps.dwCaps & DDSCAPS_PRIMARYSURFACE);
 }
 
+// With --vsync a copy to the screen starts at the vertical blank.
 void WaitForBlankBefore(const DisplaySurface* dest) {
     if (!VsyncWanted() || dest->version != 3) return;
     DDSCAPS caps{};
     if (FAILED(dest->Third()->GetCaps(&caps)) || !(caps.dwCaps & DDSCAPS_PRIMARYSURFACE)) return;
-    void* owner = nullptr;
-    if (FAILED(dest->Third()->GetDDInterface(&owner)) || !owner) return;
-    // The owner comes as an IUnknown: ask it for the first interface.
-    void* device = nullptr;
-    if (SUCCEEDED(static_cast<IUnknown*>(owner)->QueryInterface(IID_IDirectDraw, &device)) && device) {
-        static_cast<IDirectDraw*>(device)->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
-        static_cast<IDirectDraw*>(device)->Release();
+    if (IDirectDraw* device = DeviceOf(dest)) {
+        device->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
+        device->Release();
     }
-    static_cast<IUnknown*>(owner)->Release();
+}
+
+void DropStretched(DisplaySurface* surface) {
+    if (surface->stretched) surface->stretched->Release();
+    surface->stretched = nullptr;
+    surface->stretchedWidth = surface->stretchedHeight = 0;
+}
+
+// The source's surface of the stretch at width x height, in the display's
+// format like the source, in system memory where the processor writes it.
+IDirectDrawSurface* StretchedFor(DisplaySurface* src, uint32_t width, uint32_t height) {
+    if (src->stretched && src->stretchedWidth == width && src->stretchedHeight == height) return src->stretched;
+    DropStretched(src);
+    IDirectDraw* device = DeviceOf(src);
+    if (!device) return nullptr;
+    DDSURFACEDESC d{};
+    d.dwSize = sizeof d;
+    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    d.dwWidth = width;
+    d.dwHeight = height;
+    d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    IDirectDrawSurface* made = nullptr;
+    if (FAILED(device->CreateSurface(&d, &made, nullptr))) made = nullptr;
+    device->Release();
+    src->stretched = made;
+    src->stretchedWidth = made ? width : 0;
+    src->stretchedHeight = made ? height : 0;
+    return made;
+}
+
+HRESULT LockWhole(IDirectDrawSurface* surface, DWORD flags, DDSURFACEDESC* d) {
+    *d = DDSURFACEDESC{};
+    d->dwSize = sizeof *d;
+    return surface->Lock(nullptr, d, flags | DDLOCK_WAIT, nullptr);
+}
+
+// srcRect of src stretched into the whole of `to` (the destination's size),
+// pixel by pixel as display.h has it. False when the surfaces cannot be
+// read or written, or differ in format (the system's own stretch then).
+bool StretchInto(IDirectDrawSurface* to, DisplaySurface* src, const RECT& s) {
+    DDSURFACEDESC from{}, into{};
+    if (FAILED(LockWhole(src->Common(), DDLOCK_READONLY, &from))) return false;
+    HRESULT locked = LockWhole(to, DDLOCK_WRITEONLY, &into);
+    // Ours alone, so losing its contents costs nothing.
+    if (locked == DDERR_SURFACELOST && SUCCEEDED(to->Restore())) locked = LockWhole(to, DDLOCK_WRITEONLY, &into);
+    bool done = false;
+    if (SUCCEEDED(locked)) {
+        const uint32_t bits = from.ddpfPixelFormat.dwRGBBitCount;
+        if (bits == into.ddpfPixelFormat.dwRGBBitCount && bits >= 8 && bits <= 32 && bits % 8 == 0) {
+            const int bytes = static_cast<int>(bits / 8);
+            const PixelView out{static_cast<uint8_t*>(into.lpSurface), into.lPitch, bytes};
+            const PixelView in{static_cast<uint8_t*>(from.lpSurface), from.lPitch, bytes};
+            const WinRect whole{0, 0, static_cast<int32_t>(into.dwWidth), static_cast<int32_t>(into.dwHeight)};
+            StretchPixels(out, whole, whole, in, WinRect{s.left, s.top, s.right, s.bottom});
+            done = true;
+        }
+        to->Unlock(nullptr);
+    }
+    src->Common()->Unlock(nullptr);
+    return done;
 }
 
 // The interface a copy between two surfaces needs: the destination's.
@@ -247,7 +324,10 @@ DisplayResult QuerySurface3(DisplaySurface* surface, DisplaySurface** out) {
     return Wrap(r, static_cast<IUnknown*>(third), 3, out);
 }
 
-uint32_t ReleaseSurface(DisplaySurface* surface) { return ReleaseHandle(surface); }
+uint32_t ReleaseSurface(DisplaySurface* surface) {
+    if (surface) DropStretched(surface);
+    return ReleaseHandle(surface);
+}
 
 DisplayResult GetSurfaceDesc(DisplaySurface* surface, SurfaceDesc* out) {
     if (!surface || !out) return DDERR_INVALIDPARAMS;
@@ -285,22 +365,95 @@ DisplayResult RestoreSurface(DisplaySurface* surface) {
     return surface->Common()->Restore();
 }
 
-DisplayResult Blt(DisplaySurface* dest, const WinRect* destRect, DisplaySurface* src, const WinRect* srcRect,
+namespace {
+
+HRESULT SystemBlt(DisplaySurface* dest, const WinRect* destRect, IUnknown* source, const WinRect* srcRect,
                   uint32_t flags) {
-    if (!dest) return DDERR_INVALIDPARAMS;
-    bool queried = false;
-    IUnknown* source = SourceFor(dest, src, &queried);
-    if (src && !source) return DDERR_INVALIDOBJECT;
     RECT d = destRect ? ToRect(*destRect) : RECT{};
     RECT s = srcRect ? ToRect(*srcRect) : RECT{};
     if (IsPrimary(dest)) NoteCopyToScreen(reinterpret_cast<IDirectDrawSurface*>(source), srcRect ? &s : nullptr,
                                           destRect ? &d : nullptr);
     WaitForBlankBefore(dest);
-    const HRESULT r = dest->Common()->Blt(destRect ? &d : nullptr, reinterpret_cast<IDirectDrawSurface*>(source),
-                                          srcRect ? &s : nullptr, flags, nullptr);
+    return dest->Common()->Blt(destRect ? &d : nullptr, reinterpret_cast<IDirectDrawSurface*>(source),
+                               srcRect ? &s : nullptr, flags, nullptr);
+}
+
+// What a screenshot of a copy into dest shows, as on the other backends:
+// the client area of the window a clipper ties dest to (the bars around a
+// scaled frame included), else the whole screen (false).
+bool ShownArea(const DisplaySurface* dest, RECT* out) {
+    IDirectDrawClipper* clipper = nullptr;
+    if (FAILED(dest->Common()->GetClipper(&clipper)) || !clipper) return false;
+    HWND hwnd = nullptr;
+    const HRESULT r = clipper->GetHWnd(&hwnd);
+    clipper->Release();
+    RECT c{};
+    if (FAILED(r) || !hwnd || !::GetClientRect(hwnd, &c)) return false;
+    POINT topLeft{c.left, c.top}, bottomRight{c.right, c.bottom};
+    ::ClientToScreen(hwnd, &topLeft);
+    ::ClientToScreen(hwnd, &bottomRight);
+    *out = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    return true;
+}
+
+void KeepShownAfterBlt(const DisplaySurface* dest) {
+    RECT area{};
+    KeepShownAfterCopy(dest->com, ShownArea(dest, &area) ? &area : nullptr);
+}
+
+// The source rectangle of a copy into destRect when the copy stretches it;
+// false for a copy at its own size (or one the system is left to refuse).
+bool StretchedSource(DisplaySurface* src, const WinRect* destRect, const WinRect* srcRect, RECT* out) {
+    if (!src || !destRect) return false;
+    DDSURFACEDESC d{};
+    d.dwSize = sizeof d;
+    if (FAILED(src->Common()->GetSurfaceDesc(&d))) return false;
+    *out = srcRect ? ToRect(*srcRect) : RECT{0, 0, static_cast<LONG>(d.dwWidth), static_cast<LONG>(d.dwHeight)};
+    const LONG sw = out->right - out->left, sh = out->bottom - out->top;
+    const LONG dw = destRect->right - destRect->left, dh = destRect->bottom - destRect->top;
+    const bool inside = out->left >= 0 && out->top >= 0 && out->right <= static_cast<LONG>(d.dwWidth) &&
+                        out->bottom <= static_cast<LONG>(d.dwHeight);
+    return inside && sw > 0 && sh > 0 && dw > 0 && dh > 0 && (sw != dw || sh != dh);
+}
+
+}  // namespace
+
+DisplayResult Blt(DisplaySurface* dest, const WinRect* destRect, DisplaySurface* src, const WinRect* srcRect,
+                  uint32_t flags) {
+    if (!dest) return DDERR_INVALIDPARAMS;
+    RECT stretchedFrom{};
+    if (StretchedSource(src, destRect, srcRect, &stretchedFrom)) {
+        const uint32_t w = static_cast<uint32_t>(destRect->right - destRect->left);
+        const uint32_t h = static_cast<uint32_t>(destRect->bottom - destRect->top);
+        IDirectDrawSurface* stretched = StretchedFor(src, w, h);
+        if (stretched && StretchInto(stretched, src, stretchedFrom)) {
+            // The stretched copy has the destination's interface version by way of the first one.
+            void* same = nullptr;
+            const IID& iid = dest->version == 3 ? IID_IDirectDrawSurface3 : IID_IDirectDrawSurface;
+            if (SUCCEEDED(stretched->QueryInterface(iid, &same)) && same) {
+                const HRESULT r = SystemBlt(dest, destRect, static_cast<IUnknown*>(same), nullptr, flags);
+                static_cast<IUnknown*>(same)->Release();
+                if (SUCCEEDED(r)) KeepShownAfterBlt(dest);
+                return r;
+            }
+        }
+    }
+    bool queried = false;
+    IUnknown* source = SourceFor(dest, src, &queried);
+    if (src && !source) return DDERR_INVALIDOBJECT;
+    const HRESULT r = SystemBlt(dest, destRect, source, srcRect, flags);
     if (queried) source->Release();
-    if (SUCCEEDED(r)) KeepShownAfterCopy(dest->com, destRect ? &d : nullptr);
+    if (SUCCEEDED(r)) KeepShownAfterBlt(dest);
     return r;
+}
+
+DisplayResult ColorFill(DisplaySurface* dest, const WinRect* destRect, uint32_t value, uint32_t flags) {
+    if (!dest) return DDERR_INVALIDPARAMS;
+    DDBLTFX fx{};
+    fx.dwSize = sizeof fx;
+    fx.dwFillColor = value;
+    RECT d = destRect ? ToRect(*destRect) : RECT{};
+    return dest->Common()->Blt(destRect ? &d : nullptr, nullptr, nullptr, flags | DDBLT_COLORFILL, &fx);
 }
 
 DisplayResult BltFast(DisplaySurface* dest, int x, int y, DisplaySurface* src, const WinRect* srcRect, uint32_t flags) {

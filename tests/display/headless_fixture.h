@@ -17,6 +17,7 @@
 #include "host/input.h"
 #include "host/window_proc.h"
 #include "platform/backend.h"
+#include "platform/soft/window_system.h"
 #include "render/render.h"
 
 namespace zyn::test {
@@ -39,6 +40,9 @@ class HeadlessTest : public testing::Test {
 protected:
     using Options = std::vector<plat::BackendOption>;
 
+    // The scaling the next Start sets (the host's default until changed).
+    ScaleOptions scale_;
+
     void Start(const Options& extra, const VideoParams& video = {}) {
         plat::BackendOptions options;
         options.name = "headless";
@@ -51,9 +55,20 @@ protected:
         host.windowed = video.windowed ? 1 : 0;
         GetHostCore().audioInterface = nullptr;
         MutableWindowState() = WindowState{};
+        SetScaleOptions(scale_);
         ResetWindowFlags();
         ClearInputArrays();
         LogOf([] { ClearCacheStorage(); });
+    }
+
+    // The user resizes the host window's client area to width x height.
+    static void ResizeClientArea(int32_t width, int32_t height) {
+        const plat::Window window = GetWindowState().hostWindow;
+        const plat::WindowObject* w = plat::LiveWindow(window);
+        const Rect& c = GetWindowState().clientRect;
+        plat::MoveWindow(window, w->outer.left, w->outer.top,
+                         (w->outer.right - w->outer.left) + width - (c.right - c.left),
+                         (w->outer.bottom - w->outer.top) + height - (c.bottom - c.top), true);
     }
 
     void TearDown() override {

@@ -3,7 +3,9 @@
 // lost-surface paths with their log lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "display/display_state.h"
@@ -107,20 +109,178 @@ TEST_F(Presentation, WindowCopyGoesToTheClientArea) {
     ExpectFrameAt(c.left, c.top, 32);
 }
 
-TEST_F(Presentation, ResizedWindowShowsTheFrameStretched) {
-    Open({{"desktop", "800x600x32"}}, true);
-    const plat::WindowObject* w = plat::LiveWindow(GetWindowState().hostWindow);
-    // Twice as wide a client area.
-    plat::MoveWindow(GetWindowState().hostWindow, w->outer.left, w->outer.top, (w->outer.right - w->outer.left) + kW,
-                     w->outer.bottom - w->outer.top, true);
-    const Rect& c = GetWindowState().clientRect;
-    ASSERT_EQ(c.right - c.left, 2 * kW);
-    Present();
-    for (int32_t y = 0; y < kH; y += 7)
-        for (int32_t x = 0; x < kW; x += 5) {
-            ASSERT_EQ(ScreenBytes(c.left + 2 * x, c.top + y), DisplayBytes(Pattern(x, y), 32));
-            ASSERT_EQ(ScreenBytes(c.left + 2 * x + 1, c.top + y), DisplayBytes(Pattern(x, y), 32));
+// The whole client area (in full screen the screen) as presented, as far
+// as it lies on the screen: inside frameRect each pixel shows the frame
+// pixel its position falls on, as the nearest-pixel stretch defines it; the
+// bars around it are black, even over what the screen held before.
+void ExpectClientShows(int32_t bpp) {
+    const plat::SurfaceObject* primary = plat::PrimarySurface();
+    const Rect& client = GetWindowState().clientRect;
+    const Rect c{std::max(client.left, 0), std::max(client.top, 0), std::min(client.right, primary->width),
+                 std::min(client.bottom, primary->height)};
+    const Rect f = GetWindowState().frameRect;
+    const int64_t fw = f.right - f.left, fh = f.bottom - f.top;
+    ASSERT_GT(fw, 0);
+    ASSERT_GT(fh, 0);
+    const std::vector<uint8_t> black(static_cast<size_t>(bpp / 8), 0);
+    for (int32_t y = c.top; y < c.bottom; ++y)
+        for (int32_t x = c.left; x < c.right; ++x) {
+            const bool inFrame = x >= f.left && x < f.right && y >= f.top && y < f.bottom;
+            const std::vector<uint8_t> want =
+                inFrame ? DisplayBytes(Pattern(static_cast<int32_t>((x - f.left) * kW / fw),
+                                               static_cast<int32_t>((y - f.top) * kH / fh)),
+                                       bpp)
+                        : black;
+            ASSERT_EQ(ScreenBytes(x, y), want) << x << "," << y;
         }
+}
+
+// What the screen held before: no black anywhere.
+void DirtyTheScreen() {
+    auto* primary = const_cast<plat::SurfaceObject*>(plat::PrimarySurface());
+    std::fill(primary->store.begin(), primary->store.end(), uint8_t{0x5A});
+}
+
+struct ResizeCase {
+    const char* name;
+    plat::ScaleFit fit;
+    int32_t clientWidth, clientHeight;  // the user's resize
+    Rect frameInClient;
+};
+
+// A resized window shows the frame as the fit places it: whole scales with
+// black bars (the default), the aspect kept at any scale, or stretched.
+TEST_F(Presentation, ResizedWindowShowsTheFrameAsItsFitPlacesIt) {
+    const ResizeCase cases[] = {
+        {"integer, 2x with bars", plat::ScaleFit::Integer, 2 * kW + 11, 3 * kH + 7, {5, 27, 5 + 2 * kW, 27 + 2 * kH}},
+        {"integer, 3x filling it", plat::ScaleFit::Integer, 3 * kW, 3 * kH, {0, 0, 3 * kW, 3 * kH}},
+        {"integer, 1x in twice the width", plat::ScaleFit::Integer, 2 * kW, kH, {kW / 2, 0, kW / 2 + kW, kH}},
+        {"integer, smaller than the frame", plat::ScaleFit::Integer, kW / 2, kH, {0, kH / 4, kW / 2, kH / 4 + kH / 2}},
+        // The width decides: 139 x 104, 23 rows of bars above and 24 below.
+        {"aspect", plat::ScaleFit::Aspect, 2 * kW + 11, 3 * kH + 7, {0, 23, 2 * kW + 11, 23 + (2 * kW + 11) * kH / kW}},
+        {"stretch", plat::ScaleFit::Stretch, 2 * kW, kH, {0, 0, 2 * kW, kH}},
+    };
+    for (const ResizeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        scale_.fit = c.fit;
+        Open({{"desktop", "800x600x32"}}, true);
+        ResizeClientArea(c.clientWidth, c.clientHeight);
+        const Rect& cr = GetWindowState().clientRect;
+        const Rect& f = GetWindowState().frameRect;
+        ASSERT_EQ(cr.right - cr.left, c.clientWidth);
+        ASSERT_EQ(cr.bottom - cr.top, c.clientHeight);
+        EXPECT_EQ((std::vector<int32_t>{f.left - cr.left, f.top - cr.top, f.right - cr.left, f.bottom - cr.top}),
+                  (std::vector<int32_t>{c.frameInClient.left, c.frameInClient.top, c.frameInClient.right,
+                                        c.frameInClient.bottom}));
+        DirtyTheScreen();
+        EXPECT_EQ(Present(), "");
+        ExpectClientShows(32);
+        TearDown();
+    }
+}
+
+struct WindowScaleCase {
+    const char* name;
+    int32_t scale;
+    bool autoScale;
+    const char* desktop;
+    int32_t expectedScale;
+    const char* expectedLog;
+};
+
+// The window opens at the scale asked for, or at the largest whole scale
+// at which it fits the desktop (its frame included), and every frame pixel
+// is a block of that many screen pixels a side.
+TEST_F(Presentation, WindowAtAScaleShowsEveryPixelAsABlock) {
+    const WindowScaleCase cases[] = {
+        {"1x", 1, false, "800x600x32", 1, ""},
+        {"3x", 3, false, "800x600x32", 3, "> window at 3x: 192x144\n"},
+        {"3x at 16 bits", 3, false, "800x600x16", 3, "> window at 3x: 192x144\n"},
+        // 800 - 8 frame pixels across hold 12 frames, 600 - 27 down hold 11.
+        {"auto", 1, true, "800x600x32", 11, "> window at 11x: 704x528\n"},
+        {"auto, a desktop smaller than the frame", 1, true, "60x40x32", 1, ""},
+    };
+    for (const WindowScaleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        scale_.windowScale = c.scale;
+        scale_.autoScale = c.autoScale;
+        const int32_t bpp = std::string(c.desktop).substr(std::string(c.desktop).rfind('x') + 1) == "16" ? 16 : 32;
+        Options extra{{"desktop", c.desktop}, {"modes", std::to_string(kW) + "x" + std::to_string(kH) + "x32@60"}};
+        Start(extra, test::VideoParams{kW, kH, 32, true});
+        bool ok = false;
+        const std::string log = LogOf([&] { ok = InitVideo(GetHostCore().table, HostWindowSetup()); });
+        ASSERT_TRUE(ok) << log;
+        const size_t at = log.find("> window at");
+        EXPECT_EQ(at == std::string::npos ? "" : log.substr(at, log.find('\n', at) + 1 - at), c.expectedLog) << log;
+        Surface* frame = GetFrameBuffer();
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x) frame->pixels[y * kW + x] = Pattern(x, y);
+        const Rect& cr = GetWindowState().clientRect;
+        ASSERT_EQ(cr.right - cr.left, kW * c.expectedScale);
+        ASSERT_EQ(cr.bottom - cr.top, kH * c.expectedScale);
+        // The game's own size stays what it asked for.
+        EXPECT_EQ(GetHostCore().table.videoWidth, kW);
+        EXPECT_EQ(GetHostCore().table.videoHeight, kH);
+        EXPECT_EQ(Present(), "");
+        ExpectClientShows(bpp);
+        TearDown();
+    }
+}
+
+struct DesktopCase {
+    const char* name;
+    const char* desktop;
+    const char* modes;
+    plat::ScaleFit fit;
+    Rect frame;
+    int32_t bpp;
+    const char* line;
+};
+
+// Full screen without a mode of the game's size at any depth: the desktop's
+// mode stays, at its depth, the popup covers it and the frame is scaled into
+// it with black bars, instead of degrading to 8 bits and failing.
+TEST_F(Presentation, FullScreenWithoutTheModeShowsTheFrameScaledOnTheDesktop) {
+    const DesktopCase cases[] = {
+        {"12x on 800x600", "800x600x32", "800x600x32@60,1024x768x32@60", plat::ScaleFit::Integer, {16, 12, 784, 588}, 32,
+         "=> no 64x48 mode: full screen at the desktop's 800x600x32, the frame shown at 768x576\n"},
+        {"16-bit desktop", "800x600x16", "800x600x16@60", plat::ScaleFit::Integer, {16, 12, 784, 588}, 16,
+         "=> no 64x48 mode: full screen at the desktop's 800x600x16, the frame shown at 768x576\n"},
+        // Only at 8 bits: no depth to degrade to either.
+        {"the size only at 8 bits", "640x480x32", "64x48x8@60", plat::ScaleFit::Integer, {0, 0, 640, 480}, 32,
+         "=> no 64x48 mode: full screen at the desktop's 640x480x32, the frame shown at 640x480\n"},
+        {"none listed", "640x400x24", "none", plat::ScaleFit::Aspect, {53, 0, 586, 400}, 24,
+         "=> no 64x48 mode: full screen at the desktop's 640x400x24, the frame shown at 533x400\n"},
+        {"stretched", "640x400x32", "none", plat::ScaleFit::Stretch, {0, 0, 640, 400}, 32,
+         "=> no 64x48 mode: full screen at the desktop's 640x400x32, the frame shown at 640x400\n"},
+    };
+    for (const DesktopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        scale_.fit = c.fit;
+        Start({{"desktop", c.desktop}, {"modes", c.modes}}, test::VideoParams{kW, kH, 32, false});
+        bool ok = false;
+        const std::string log = LogOf([&] { ok = InitVideo(GetHostCore().table, HostWindowSetup()); });
+        ASSERT_TRUE(ok) << log;
+        EXPECT_NE(log.find(std::string("> [OK] DirectX5+ is installed.\n") + c.line), std::string::npos) << log;
+        EXPECT_EQ(log.find("degrading"), std::string::npos) << log;
+        EXPECT_EQ(GetHostCore().table.videoBpp, c.bpp);
+        EXPECT_EQ(GetHostCore().table.windowed, 0);
+        EXPECT_FALSE(plat::GetWindowSystem().screen.modeSet);
+        const plat::WindowObject* w = plat::LiveWindow(GetWindowState().hostWindow);
+        const plat::ScreenState& screen = plat::GetWindowSystem().screen;
+        EXPECT_EQ((std::vector<int32_t>{w->outer.left, w->outer.top, w->outer.right, w->outer.bottom}),
+                  (std::vector<int32_t>{0, 0, screen.width, screen.height}));
+        const Rect& f = GetWindowState().frameRect;
+        EXPECT_EQ((std::vector<int32_t>{f.left, f.top, f.right, f.bottom}),
+                  (std::vector<int32_t>{c.frame.left, c.frame.top, c.frame.right, c.frame.bottom}));
+        Surface* frame = GetFrameBuffer();
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x) frame->pixels[y * kW + x] = Pattern(x, y);
+        DirtyTheScreen();
+        EXPECT_EQ(Present(), "");
+        ExpectClientShows(c.bpp);
+        TearDown();
+    }
 }
 
 struct PathCase {

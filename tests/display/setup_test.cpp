@@ -117,6 +117,7 @@ struct DepthCase {
     const char* expectedLog;   // the depth lines, in order
     int32_t expectedBpp;
     bool expectedResult;
+    bool expectedModeSet = true;  // full screen changed the display mode
 };
 
 TEST_F(DisplaySetup, DepthComesFromTheDesktopOrTheModeSearch) {
@@ -126,10 +127,9 @@ TEST_F(DisplaySetup, DepthComesFromTheDesktopOrTheModeSearch) {
         {"search starts at 32", "640x480x24@60,640x480x32@85", false, 24, 32, "Selected mode 640x480x32@85\n", 32, true},
         {"24 bits found second", "640x480x16@60,640x480x24@70", false, 32, 32,
          "=> degrading to 24-bits.\nSelected mode 640x480x24@70\n", 24, true},
-        {"no mode at any depth", "800x600x32@60", false, 32, 32,
-         "=> degrading to 24-bits.\n=> degrading to 16-bits.\n=> degrading to 8-bits.\n"
-         "<= [FAIL] SetDisplayMode 640x480x16x failed (0x88760078).\n",
-         16, false},
+        // Nothing of that size to degrade to: the desktop's mode stays, at its depth.
+        {"no mode at any depth", "800x600x32@60,640x480x8@60", false, 32, 24,
+         "=> no 640x480 mode: full screen at the desktop's 1024x768x24, the frame shown at 640x480\n", 24, true, false},
         {"window on a 32-bit desktop", "640x480x16@60", true, 24, 32, "", 32, true},
         {"window on a 16-bit desktop", "640x480x32@60", true, 32, 16, "", 16, true},
     };
@@ -148,7 +148,7 @@ TEST_F(DisplaySetup, DepthComesFromTheDesktopOrTheModeSearch) {
         }
         if (c.expectedResult && !c.windowed) {
             const auto& screen = plat::GetWindowSystem().screen;
-            EXPECT_TRUE(screen.modeSet);
+            EXPECT_EQ(screen.modeSet, c.expectedModeSet);
             EXPECT_EQ(screen.depth, c.expectedBpp);
         }
         TearDown();
@@ -268,6 +268,83 @@ TEST_F(DisplaySetup, ReInitVideoRebuildsEverythingAndClearsMouseButtons) {
     const std::string third = LogOf([&] { ok = Rebuild(); });
     EXPECT_TRUE(ok);
     EXPECT_NE(third.find("=> ReInitVideo 320x240x16 1\nRegisterClassEx failed.\n"), std::string::npos) << third;
+}
+
+struct ToggleCase {
+    const char* name;
+    const char* fail;      // --fail
+    const char* modes;
+    bool switched;         // the other kind was made
+    const char* log;       // the lines of the switch, after the display's own
+    int32_t bpp;           // videoBpp after
+    bool modeSet;
+};
+
+// Alt+Enter's switch between the window and full screen: the windowed field
+// follows; the frame buffer keeps its record, its store and its pixels, and
+// the program's draw target stays; held buttons are forgotten and the old
+// window's quit message is coming. A full screen that cannot be made brings
+// the window back.
+TEST_F(DisplaySetup, FullScreenToggleKeepsTheFrameBuffer) {
+    const ToggleCase cases[] = {
+        // The depth search as ever: the size is listed at 16 bits only.
+        {"the game's mode", "", "320x240x16@60", true,
+         "RegisterClassEx failed.\n=> degrading to 24-bits.\n=> degrading to 16-bits.\nSelected mode 320x240x16@60\n", 16,
+         true},
+        {"the desktop's mode", "", "640x480x32@60", true,
+         "RegisterClassEx failed.\n=> no 320x240 mode: full screen at the desktop's 1024x768x32, the frame shown at "
+         "960x720\n",
+         32, false},
+        // The probe, the start-up, then the switch's cooperative level.
+        {"no exclusive level", "cooplevel@3=0x80070057", "320x240x16@60", false,
+         "RegisterClassEx failed.\n=> degrading to 24-bits.\n=> degrading to 16-bits.\nSelected mode 320x240x16@60\n"
+         "<= [FAIL] SetCooperativeLevel failed (0x80070057).\n"
+         "=> full screen failed: back to 320x240x32 1\nRegisterClassEx failed.\n",
+         32, false},
+    };
+    for (const ToggleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start({{"fail", c.fail}, {"modes", c.modes}, {"desktop", "1024x768x32"}}, VideoParams{320, 240, 32, true});
+        std::string log;
+        ASSERT_TRUE(Init(&log));
+        Surface* frame = GetFrameBuffer();
+        uint32_t* store = frame->pixels;
+        frame->pixels[320 * 7 + 5] = 0xFF123456u;
+        Surface* other = CreateSurface("other", 4, 4);
+        ASSERT_TRUE(SetRenderTarget(other));
+        SetInputState(MOUSE_LEFT, 3);
+
+        HostInterface& host = GetHostCore().table;
+        bool ok = false;
+        const std::string switched = LogOf([&] { ok = ToggleFullScreen(host, HostWindowSetup()); });
+        EXPECT_EQ(ok, c.switched);
+        EXPECT_EQ(switched, c.log);
+        EXPECT_EQ(host.windowed, c.switched ? 0 : 1);
+        EXPECT_EQ(host.videoWidth, 320);
+        EXPECT_EQ(host.videoHeight, 240);
+        EXPECT_EQ(host.videoBpp, c.bpp);
+        EXPECT_EQ(plat::GetWindowSystem().screen.modeSet, c.modeSet);
+        EXPECT_EQ(GetFrameBuffer(), frame);
+        EXPECT_EQ(frame->pixels, store);
+        EXPECT_EQ(frame->pixels[320 * 7 + 5], 0xFF123456u);
+        EXPECT_EQ(GetDrawState().currentTarget, other);
+        EXPECT_EQ(GetInputState(MOUSE_LEFT), 0);
+        EXPECT_EQ(plat::GetWindowSystem().windows.size(), 1u);
+        plat::Message message;
+        bool quit = false;
+        while (plat::PeekMessage(&message)) quit |= plat::GetMessage(&message) == 0;
+        EXPECT_TRUE(quit);
+        // And back: a window again, the same frame buffer.
+        if (c.switched) {
+            EXPECT_EQ(LogOf([&] { ok = ToggleFullScreen(host, HostWindowSetup()); }), "RegisterClassEx failed.\n");
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(host.windowed, 1);
+            EXPECT_FALSE(plat::GetWindowSystem().screen.modeSet);
+            EXPECT_EQ(frame->pixels, store);
+            EXPECT_EQ(frame->pixels[320 * 7 + 5], 0xFF123456u);
+        }
+        TearDown();
+    }
 }
 
 // Set-up makes its window from what it is given at each call: a rebuild after

@@ -99,6 +99,48 @@ TEST(ReadConfig, LongLineIsIgnoredWithALineAndTheNextIsRead) {
     std::filesystem::remove("zynor.ini");
 }
 
+struct ScalingSettingCase {
+    const char* name;
+    const char* text;
+    int32_t scale;
+    plat::ScaleFit fit;
+    int32_t toggle;
+    const char* log;
+};
+
+// The window's scale and the frame's fit take words; a value they do not
+// take is said and the default kept. Alt+Enter is on unless set to 0.
+TEST(ReadConfig, ScalingSettings) {
+    const ScalingSettingCase cases[] = {
+        {"defaults", "", 1, plat::ScaleFit::Integer, 1, ""},
+        {"a scale", "window_scale 3\n", 3, plat::ScaleFit::Integer, 1, ""},
+        {"auto", "window_scale auto # the screen decides\n", kAutoWindowScale, plat::ScaleFit::Integer, 1, ""},
+        {"fits", "scale_filter aspect\nscale_filter stretch\n", 1, plat::ScaleFit::Stretch, 1, ""},
+        {"toggle off", "fullscreen_toggle 0\n", 1, plat::ScaleFit::Integer, 0, ""},
+        {"not opening the line", " window_scale 3\n", 1, plat::ScaleFit::Integer, 1, ""},
+        {"zero", "window_scale 0\n", 1, plat::ScaleFit::Integer, 1,
+         "WARN: zynor.ini line 1: '0' is not a scale of 1 or more, or auto, for window_scale, ignored\n"},
+        {"half a number", "window_scale 2x\n", 1, plat::ScaleFit::Integer, 1,
+         "WARN: zynor.ini line 1: '2x' is not a scale of 1 or more, or auto, for window_scale, ignored\n"},
+        {"an unknown fit", "vsync 1\nscale_filter bilinear\n", 1, plat::ScaleFit::Integer, 1,
+         "WARN: zynor.ini line 2: 'bilinear' is not integer, aspect or stretch for scale_filter, ignored\n"},
+        {"a bad value keeps the one before", "window_scale 2\nwindow_scale -1\n", 2, plat::ScaleFit::Integer, 1,
+         "WARN: zynor.ini line 2: '-1' is not a scale of 1 or more, or auto, for window_scale, ignored\n"},
+    };
+    for (const ScalingSettingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchDir scratch;
+        std::ofstream("zynor.ini") << c.text;
+        testing::internal::CaptureStdout();
+        ReadConfig();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.log);
+        EXPECT_EQ(GetSettings().window_scale, c.scale);
+        EXPECT_EQ(GetSettings().scale_filter, c.fit);
+        EXPECT_EQ(GetSettings().fullscreen_toggle, c.toggle);
+        std::filesystem::remove("zynor.ini");
+    }
+}
+
 TEST(ReadConfig, NumbersOfTheirOwn) {
     test::ScratchDir scratch;
     const struct { const char* text; int32_t Settings::*field; int32_t expected; } cases[] = {

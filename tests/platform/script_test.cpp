@@ -111,11 +111,15 @@ TEST_F(Script, KeysCarryTheRepeatBitAndTheirCharacter) {
     EXPECT_EQ(f3[0].wParam, static_cast<WParam>(VK_F1));
 }
 
+// With Alt held the keys carry the context bit (lParam bit 29), as the
+// window system sets it (Alt+Enter is read by it); F10 alone does not.
 TEST_F(Script, AltKeysAreSystemKeys) {
     Run("1 down ALT; 1 down F4; 1 up F4; 1 up ALT; 1 down F10");
     auto f = Frame();
     ASSERT_EQ(f.size(), 5u);
     for (const Seen& s : f) EXPECT_TRUE(s.message == WM_SYSKEYDOWN || s.message == WM_SYSKEYUP) << s.message;
+    for (size_t i = 0; i < 4; ++i) EXPECT_NE(f[i].lParam & (1 << 29), 0) << i;
+    EXPECT_EQ(f[4].lParam & (1 << 29), 0);
 }
 
 TEST_F(Script, TextBecomesLatin1Characters) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -115,6 +116,22 @@ inline std::string ScreenPixel(int x, int y) {
     const size_t b = out.find(')');
     if (a == std::string::npos || b == std::string::npos) return out;
     return out.substr(a + 1, b - a - 1);
+}
+
+// The screen's pixels in a rectangle: rows of red, green and blue bytes,
+// width * height * 3 of them (fewer when the read failed).
+inline std::vector<uint8_t> ScreenRegion(int x, int y, int width, int height) {
+    std::vector<uint8_t> rgb;
+    const std::string command = "export DISPLAY=" + XServer::Display() + "; import -window root -crop " +
+                                std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
+                                std::to_string(y) + " -depth 8 rgb:- 2>/dev/null";
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return rgb;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) rgb.insert(rgb.end(), buf, buf + n);
+    pclose(p);
+    return rgb;
 }
 
 // Writes the screen's w x h pixels at (x, y) as a PNG file.
@@ -263,13 +280,15 @@ public:
     }
 
     // Waits until a line equal to want has come.
-    bool WaitFor(const std::string& want, int timeoutMs = 5000) {
+    bool WaitFor(const std::string& want, int timeoutMs = 5000) { return WaitForCount(want, 1, timeoutMs); }
+
+    // Waits until `count` lines equal to want have come.
+    bool WaitForCount(const std::string& want, size_t count, int timeoutMs = 5000) {
         std::unique_lock<std::mutex> hold(mutex_);
         return changed_.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] {
-            for (const auto& l : lines_) {
-                if (l == want) return true;
-            }
-            return false;
+            size_t n = 0;
+            for (const auto& l : lines_) n += l == want;
+            return n >= count;
         });
     }
 

@@ -13,8 +13,10 @@ using test::GameFolder;
 using test::HostRun;
 using test::RunHost;
 
-HostRun RunGame(const std::string& env, const std::string& script, int frames = 6, const std::string& more = "") {
+HostRun RunGame(const std::string& env, const std::string& script, int frames = 6, const std::string& more = "",
+                const std::string& settings = "") {
     GameFolder game(INPUT_GAME);
+    if (!settings.empty()) game.Write("zynor.ini", settings);
     // A run that never reaches its frame limit is cut off rather than hang the suite.
     return RunHost(ZYNOR_EXE, game, env + " timeout 60",
                    "--frames " + std::to_string(frames) + " --input '" + script + "' " + more);
@@ -59,15 +61,34 @@ TEST(InputRun, EventsComeBeforeTheStateWords) {
     EXPECT_EQ(Frame(run, 3), "510=0 512=3 mouse 0.00 0.00");
 }
 
+struct ResizedRunCase {
+    const char* name;
+    const char* settings;     // zynor.ini
+    const char* frame3;       // the mouse after the resize
+    const char* press;        // the button event at client 200, 50
+};
+
+// The user makes the window twice as wide. Whole scales (the default): the
+// frame stays at 1x in the middle, 160 pixels of bars each side; stretched,
+// the old way, every game pixel is two client pixels wide. Either way the
+// game reads its own pixels, and SetInputValue puts the cursor on the game
+// pixel it names, which reads back as the value set.
 TEST(InputRun, MouseInAWindowResizedToTwiceTheWidth) {
-    const HostRun run = RunGame("ZT_PARAMS=320,240,32,1 ZI_SETMOUSE=4:100,30",
-                            "1 move 200 50; 2 resize 640 240; 3 move 200 50; 3 press right 200 50", 6);
-    ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(Frame(run, 1), "mouse 200.00 50.00");
-    EXPECT_EQ(Frame(run, 3), "mouse 100.00 50.00");
-    EXPECT_NE(Events(run).find("3 100 50 511 word 0"), std::string::npos) << Events(run);
-    // The cursor goes to client x 100, which reads back as logical 50.
-    EXPECT_EQ(Frame(run, 5), "mouse 50.00 30.00");
+    const ResizedRunCase cases[] = {
+        {"integer", "", "mouse 40.00 50.00", "3 40 50 511 word 0"},
+        {"stretch", "scale_filter stretch\n", "mouse 100.00 50.00", "3 100 50 511 word 0"},
+    };
+    for (const ResizedRunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HostRun run = RunGame("ZT_PARAMS=320,240,32,1 ZI_SETMOUSE=4:100,30",
+                                    "1 move 200 50; 2 resize 640 240; 3 move 200 50; 3 press right 200 50", 6, "",
+                                    c.settings);
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_EQ(Frame(run, 1), "mouse 200.00 50.00");
+        EXPECT_EQ(Frame(run, 3), c.frame3);
+        EXPECT_NE(Events(run).find(c.press), std::string::npos) << Events(run);
+        EXPECT_EQ(Frame(run, 5), "mouse 100.00 30.00");
+    }
 }
 
 TEST(InputRun, CursorNamesAreCaseSensitive) {

@@ -129,40 +129,81 @@ TEST_F(WindowProc, ButtonWordsGoDownAndUp) {
     }
 }
 
-// Logical x = client x / (client width / video width), in double precision.
-TEST_F(WindowProc, MouseIsScaledByTheClientArea) {
+// At the game's size the logical position is the client pixel, and client
+// coordinates are unsigned 16-bit pixels.
+TEST_F(WindowProc, MouseAtTheGamesSizeIsTheClientPixel) {
     Open(true, VideoParams{320, 240, 32, true});
     EXPECT_EQ(GetInputValue(MOUSE_X), 0.0f);  // before any move
     Send(WM_MOUSEMOVE, 0, XY(200, 100));
     EXPECT_EQ(GetInputValue(MOUSE_X), 200.0f);
     EXPECT_EQ(GetInputValue(MOUSE_Y), 100.0f);
-
-    // The user makes the client area twice as wide and three times as high.
-    const WindowObject* w = LiveWindow(window);
-    MoveWindow(window, w->outer.left, w->outer.top, (w->outer.right - w->outer.left) + 320,
-               (w->outer.bottom - w->outer.top) + 480, true);
-    const Rect& c = GetWindowState().clientRect;
-    ASSERT_EQ(c.right - c.left, 640);
-    ASSERT_EQ(c.bottom - c.top, 720);
-    Send(WM_MOUSEMOVE, 0, XY(200, 101));
-    EXPECT_EQ(GetInputValue(MOUSE_X), 100.0f);
-    EXPECT_EQ(GetInputValue(MOUSE_Y), static_cast<float>(101 / (720.0 / 240)));
-
-    // Coordinates are unsigned 16-bit client pixels.
     Send(WM_MOUSEMOVE, 0, XY(-2, 0));
-    EXPECT_EQ(GetInputValue(MOUSE_X), static_cast<float>(65534 / 2.0));
-    Send(WM_MOUSEMOVE, 0, XY(200, 101));
-
-    // The cursor is put at the client origin plus the logical value, unscaled,
-    // and the move it causes rewrites both values.
+    EXPECT_EQ(GetInputValue(MOUSE_X), 65534.0f);
     SetInputValue(MOUSE_X, 100.0f);
     Point at;
     ASSERT_TRUE(GetCursorPos(&at));
-    EXPECT_EQ(at.x, c.left + 100);
-    EXPECT_EQ(at.y, c.top + static_cast<int>(101 / (720.0 / 240)));
-    Message message;
-    while (PeekMessage(&message) && GetMessage(&message)) DispatchMessage(message);
-    EXPECT_EQ(GetInputValue(MOUSE_X), 50.0f);
+    EXPECT_EQ(at.x, GetWindowState().clientRect.left + 100);
+}
+
+struct ResizedMouseCase {
+    const char* name;
+    ScaleFit fit;
+    int clientWidth, clientHeight;     // the user's resize of a 320 x 240 game's window
+    Rect frameInClient;                // where the frame shows
+    int mouseX, mouseY;                // a move, in client pixels
+    float logicalX, logicalY;          // what the game reads
+};
+
+// Logical x = (client x - frame left) / (frame width / video width), in
+// double precision; on a bar, held to the frame's edge. SetInputValue puts
+// the cursor on the logical pixel wherever the frame shows, and the move
+// it causes reads back the value.
+TEST_F(WindowProc, MouseFollowsTheFrameInAResizedWindow) {
+    const ResizedMouseCase cases[] = {
+        // Twice as wide, three times as high: stretched over the whole client area.
+        {"stretch", ScaleFit::Stretch, 640, 720, {0, 0, 640, 720}, 200, 101, 100.0f,
+         static_cast<float>(101 / (720.0 / 240))},
+        // Whole scales: 2x, centred, bars above and below.
+        {"integer", ScaleFit::Integer, 640, 720, {0, 120, 640, 600}, 200, 301, 100.0f, 90.5f},
+        {"integer, on the top bar", ScaleFit::Integer, 640, 720, {0, 120, 640, 600}, 200, 50, 100.0f, 0.0f},
+        {"integer, on the bottom bar", ScaleFit::Integer, 640, 720, {0, 120, 640, 600}, 200, 700, 100.0f, 239.5f},
+        // Under twice the width: 1x in the middle.
+        {"integer, 1x", ScaleFit::Integer, 500, 720, {90, 240, 410, 480}, 91, 250, 1.0f, 10.0f},
+        {"integer, on the left bar", ScaleFit::Integer, 500, 720, {90, 240, 410, 480}, 3, 250, 0.0f, 10.0f},
+        {"aspect", ScaleFit::Aspect, 500, 720, {0, 172, 500, 547}, 250, 172 + 75, 160.0f, 48.0f},
+    };
+    for (const ResizedMouseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        scale_.fit = c.fit;
+        Open(true, VideoParams{320, 240, 32, true});
+        ResizeClientArea(c.clientWidth, c.clientHeight);
+        const Rect& cr = GetWindowState().clientRect;
+        const Rect& f = GetWindowState().frameRect;
+        ASSERT_EQ(cr.right - cr.left, c.clientWidth);
+        ASSERT_EQ(cr.bottom - cr.top, c.clientHeight);
+        EXPECT_EQ((std::vector<int32_t>{f.left - cr.left, f.top - cr.top, f.right - cr.left, f.bottom - cr.top}),
+                  (std::vector<int32_t>{c.frameInClient.left, c.frameInClient.top, c.frameInClient.right,
+                                        c.frameInClient.bottom}));
+        Send(WM_MOUSEMOVE, 0, XY(c.mouseX, c.mouseY));
+        EXPECT_EQ(GetInputValue(MOUSE_X), c.logicalX);
+        EXPECT_EQ(GetInputValue(MOUSE_Y), c.logicalY);
+
+        SetInputValue(MOUSE_X, 100.0f);
+        SetInputValue(MOUSE_Y, 30.0f);
+        Point at;
+        ASSERT_TRUE(GetCursorPos(&at));
+        const double sx = (f.right - f.left) / 320.0, sy = (f.bottom - f.top) / 240.0;
+        EXPECT_EQ(at.x, static_cast<int>(f.left + 100 * sx));
+        EXPECT_EQ(at.y, static_cast<int>(f.top + 30 * sy));
+        Message message;
+        while (PeekMessage(&message) && GetMessage(&message)) DispatchMessage(message);
+        // At a whole scale the cursor's pixel reads back exactly; at others
+        // within the screen pixel it was truncated to.
+        const bool whole = sx == static_cast<int>(sx) && sy == static_cast<int>(sy);
+        EXPECT_NEAR(GetInputValue(MOUSE_X), 100.0, whole ? 0.0 : 1.0 / sx);
+        EXPECT_NEAR(GetInputValue(MOUSE_Y), 30.0, whole ? 0.0 : 1.0 / sy);
+        TearDown();
+    }
 }
 
 TEST_F(WindowProc, EmptyClientAreaGivesFiniteValues) {

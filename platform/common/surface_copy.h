@@ -1,4 +1,4 @@
-// platform/soft/surface_copy.h - the pixel moves behind the display's copies
+// platform/common/surface_copy.h - the pixel moves behind the display's copies
 // and the SDL backend's presentation: rows copied whole, and the
 // nearest-pixel stretch stepped in integers (no division per pixel). Pure
 // functions on plain views of pixel memory; any thread.

@@ -1,9 +1,9 @@
-// platform/soft/surface_copy.cpp - row copies and the nearest-pixel stretch.
+// platform/common/surface_copy.cpp - row copies and the nearest-pixel stretch.
 // A pixel copy of a size known at compile time is a plain move; the stretch
 // steps its source position by the exact quotient and remainder, so it picks
 // the very pixels the division per pixel would, and a source row shown on
 // several destination rows is produced once and copied.
-#include "platform/soft/surface_copy.h"
+#include "platform/common/surface_copy.h"
 
 #include <cstring>
 
