@@ -9,7 +9,9 @@
 #  3. the demo's whole frame (drawing, console, presentation) on the virtual
 #     clock beside the sum of its parts;
 #  4. the renderer's own rows built for x86-64, for i686 and for Windows (run
-#     under Wine), side by side with the ratios to x86-64.
+#     under Wine), side by side with the ratios to x86-64; then the Windows
+#     build's whole frame presented through DirectDraw under Wine on Xvfb
+#     (at 1x and at a window scale of 3, where the stretch is our own).
 # BENCH_PARTS=1,2 runs only those parts.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -90,7 +92,7 @@ if want 4; then
     -DZYNOR_WINDOWS_PREFIX="$root/build-windows/libs/prefix" \
     -DZYNOR_RESOURCE_ART="$root/build-windows/tools-linux/tools/zynor-resource-art" \
     -DZYNOR_TESTS=OFF -DZYNOR_BENCH=ON >/dev/null
-  cmake --build "$wbench" -j"$(nproc)" --target kernel_bench >/dev/null
+  cmake --build "$wbench" -j"$(nproc)" --target kernel_bench present_bench >/dev/null
   pin "$build/bench/kernel_bench" >"$tmp/rows64.txt"
   pin "$build/i686/kernel_bench_i686" >"$tmp/rows32.txt"
   WINEPREFIX=$wbench/wine WINEDEBUG=-all pin wine "$wbench/bench/kernel_bench.exe" 2>/dev/null | tr -d '\r' >"$tmp/rowswin.txt"
@@ -105,4 +107,14 @@ if want 4; then
         printf "%-36s %10.1f %10.1f %6.2f %10.1f %6.2f\n", r, a, b, (a > 0 ? b / a : 0), c, (a > 0 ? c / a : 0)
       }
     }' "$tmp/rows64.txt" "$tmp/rows32.txt" "$tmp/rowswin.txt"
+  echo
+  echo "== a whole frame through the Windows build's DirectDraw under Wine (ratio: to one memcpy of what is shown) =="
+  display=:$((100 + RANDOM % 800))
+  Xvfb "$display" -screen 0 2560x1440x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  sleep 1
+  DISPLAY=$display WINEPREFIX=$wbench/wine WINEDEBUG=-all pin wine "$wbench/bench/present_bench.exe" --platform win32 \
+    2>/dev/null | tr -d '\r' | grep -vE '^([>.]|RegisterClassEx)' || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
 fi
