@@ -15,7 +15,9 @@
 #include "platform/headless/replay_file.h"
 #include "platform/os.h"
 #include "platform/recording.h"
+#include "platform/gamepad.h"
 #include "platform/soft/native_events.h"
+#include "platform/soft/native_pads.h"
 #include "platform/window.h"
 
 namespace zyn::plat {
@@ -139,6 +141,40 @@ TEST(Recording, InputAfterThePassReadItsTimeBelongsToTheNextPass) {
     EXPECT_EQ(lines[1].rfind("1 time ", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2], "2 move 3 4");
     EXPECT_EQ(lines[3], "2 move 5 6");
+}
+
+// A gamepad's connection, buttons and axes are recorded by slot and read
+// back as the items that make them again, the axis to the same float.
+TEST(Recording, GamepadItemsReadBackAsTheSameControls) {
+    ResetNativePads();
+    int slot = -1;
+    const auto lines = RecordedItems([&] {
+        slot = NativePadConnected("Pad; one#");
+        NativePadButton(slot, 0, true);
+        NativePadAxis(slot, 0, -0.123456789f);
+        NativePadAxis(slot, kPadLeftTrigger, 2.0f);  // kept within 0..1
+        NativePadButton(slot, 0, false);
+        NativePadDisconnected(slot);
+    });
+    ResetNativePads();
+    ASSERT_EQ(slot, 0);
+    const std::vector<std::string> want = {"1 pad 0 connect Pad  one ", "1 pad 0 down a",
+                                           "1 pad 0 axis left_x -0.123456791", "1 pad 0 axis left_trigger 1",
+                                           "1 pad 0 up a", "1 pad 0 disconnect"};
+    EXPECT_EQ(lines, want);
+    std::string script;
+    for (const auto& l : lines) script += l + "\n";
+    std::vector<std::string> problems;
+    const auto items = ParseInputScript(script, "test", &problems);
+    EXPECT_TRUE(problems.empty()) << problems[0];
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[0].op, ScriptOp::PadConnect);
+    EXPECT_EQ(items[1].op, ScriptOp::PadDown);
+    EXPECT_EQ(items[1].b, 0);
+    EXPECT_EQ(items[2].op, ScriptOp::PadAxis);
+    EXPECT_EQ(items[2].value, -0.123456789f);
+    EXPECT_EQ(items[3].value, 1.0f);
+    EXPECT_EQ(items[5].op, ScriptOp::PadDisconnect);
 }
 
 struct CutCase {
