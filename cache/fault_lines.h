@@ -1,6 +1,7 @@
 // cache/fault_lines.h - the second line after a failed load, naming what is
-// at fault: the spec'd line ("failed: bad or unfound file") stays as it is
-// and this one follows it. Main thread only.
+// at fault: the usual line ("failed: bad or unfound file"), which games and
+// tools read as it stands, stays as it is and this one follows it. Main
+// thread only.
 #pragma once
 
 #include <string>
