@@ -83,10 +83,7 @@ void PresentFrame(const HostInterface& host) {
     ConvertInto(desc, *frame, host.videoBpp);
     UnlockSurface(display.backSurface, nullptr);
 
-    const WindowState& window = GetWindowState();
-    const Rect& c = window.clientRect;
-    const Rect& f = window.frameRect;
-    if (f.left != c.left || f.top != c.top || f.right != c.right || f.bottom != c.bottom) FillBars(display, window);
+    FillBars(display, GetWindowState());
     const DisplayResult r = CopyToScreen(display, host);
     if (r < 0) Log("Blit failed: 0x%x\n", static_cast<uint32_t>(r));
     if (r == DDERR_SURFACELOST) {

@@ -93,6 +93,26 @@ void TearDownDisplay() {
     DestroyHostWindow();  // posts the quit message the main loop swallows
 }
 
+// Sets up the display the fields ask for. When that fails, the display the
+// program had is made again, so that it goes on being shown, and the fields
+// describe it; the program learns that its own failed. `what` names the
+// attempt in the log. Either way the window was replaced.
+bool SetUpOrGoBack(HostInterface& host, const WindowSetup& window, bool keepFrameBuffer, const char* what,
+                   const char* noDisplayLine) {
+    const bool ready = SetupDisplay(host, window, keepFrameBuffer);
+    if (!ready) {
+        DescribeMadeDisplay(host);
+        Log("=> %s failed: back to %dx%dx%d %d\n", what, host.videoWidth, host.videoHeight, host.videoBpp,
+            host.windowed ? 1 : 0);
+        TearDownDisplay();
+        if (!SetupDisplay(host, window, keepFrameBuffer)) Log("%s", noDisplayLine);
+        // A failed set-up leaves the frame buffer of the display made last.
+        DescribeMadeDisplay(host);
+    }
+    if (window.windowReplaced) window.windowReplaced();
+    return ready;
+}
+
 }  // namespace
 
 // The library stays loaded and detection is not repeated.
@@ -106,36 +126,14 @@ bool ReInitVideo(HostInterface& host, const WindowSetup& window) {
     }
     TearDownDisplay();
     Log("=> ReInitVideo %dx%dx%d %d\n", host.videoWidth, host.videoHeight, host.videoBpp, host.windowed ? 1 : 0);
-    const bool ready = SetupDisplay(host, window);
-    if (!ready) {
-        // The display the program had is made again, so that it goes on
-        // being shown; the program learns that its own failed.
-        DescribeMadeDisplay(host);
-        Log("=> ReInitVideo failed: back to %dx%dx%d %d\n", host.videoWidth, host.videoHeight, host.videoBpp,
-            host.windowed ? 1 : 0);
-        TearDownDisplay();
-        if (!SetupDisplay(host, window)) Log("<= [FAIL] ReInitVideo: no display\n");
-        // A failed set-up leaves the frame buffer of the display made last.
-        DescribeMadeDisplay(host);
-    }
-    if (window.windowReplaced) window.windowReplaced();
-    return ready;
+    return SetUpOrGoBack(host, window, false, "ReInitVideo", "<= [FAIL] ReInitVideo: no display\n");
 }
 
 bool ToggleFullScreen(HostInterface& host, const WindowSetup& window) {
     TearDownDisplay();
     host.windowed = host.windowed ? 0 : 1;
-    const bool ready = SetupDisplay(host, window, true);
-    if (!ready) {
-        DescribeMadeDisplay(host);
-        Log("=> %s failed: back to %dx%dx%d %d\n", host.windowed ? "full screen" : "a window", host.videoWidth,
-            host.videoHeight, host.videoBpp, host.windowed ? 1 : 0);
-        TearDownDisplay();
-        if (!SetupDisplay(host, window, true)) Log("<= [FAIL] Alt+Enter: no display\n");
-        DescribeMadeDisplay(host);
-    }
-    if (window.windowReplaced) window.windowReplaced();
-    return ready;
+    return SetUpOrGoBack(host, window, true, host.windowed ? "a window" : "full screen",
+                         "<= [FAIL] Alt+Enter: no display\n");
 }
 
 void ShutdownDisplay() {

@@ -106,9 +106,7 @@ void SetMixerActive(bool active) {
     if (const AudioInterface* t = Table()) t->SOMX_SetActive(active);
 }
 
-void MixerActivePass() {
-    if (const AudioInterface* t = Table()) t->SOMX_SetActive(true);
-}
+void MixerActivePass() { SetMixerActive(true); }
 
 void FeedMixer() {
     if (!feed.on || !AudioEnabled()) return;

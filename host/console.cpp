@@ -110,6 +110,11 @@ void ConsoleEditKey(uint32_t virtualKey) {
     }
 }
 
+namespace {
+// The console key opens and closes the console only where it is enabled.
+bool TogglesConsole(uint64_t virtualKey) { return virtualKey == VK_OEM_5 && GetSettings().enable_console != 0; }
+}  // namespace
+
 void ConsoleAnyKey(uint32_t virtualKey) {
     switch (virtualKey) {
     // Not limited here: DrawConsole clamps the offset.
@@ -117,15 +122,14 @@ void ConsoleAnyKey(uint32_t virtualKey) {
     case VK_NEXT: console.scrollOffset += 1; break;
     case VK_END: console.scrollOffset = 0; break;
     case VK_OEM_5:
-        if (GetSettings().enable_console) SetConsoleOpen(console.consoleOpen ? 0 : 1);
+        if (TogglesConsole(virtualKey)) SetConsoleOpen(console.consoleOpen ? 0 : 1);
         break;
     default: break;
     }
 }
 
 bool ConsoleKeyTypesNothing(uint32_t message, uint64_t wParam) {
-    // The same test as the one that toggles the console in the window procedure.
-    return message == WM_KEYDOWN && wParam == VK_OEM_5 && GetSettings().enable_console != 0;
+    return message == WM_KEYDOWN && TogglesConsole(wParam);
 }
 
 void ConsoleChar(uint8_t character) {

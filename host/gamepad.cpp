@@ -75,11 +75,10 @@ void PollGamepads() {
         if (pad.connected != track.connected) {
             if (pad.connected) Log("> gamepad %d connected: %s\n", slot, pad.name.c_str());
             else Log("> gamepad %d disconnected\n", slot);
-            track.connected = pad.connected;
-            WriteValues(slot, pad);
-        } else if (pad.connected) {
-            WriteValues(slot, pad);
         }
+        // A pad that is, or just was, connected: a disconnected one leaves zeros.
+        if (pad.connected || track.connected) WriteValues(slot, pad);
+        track.connected = pad.connected;
         const uint32_t held = pad.connected ? HeldControls(pad, track.controls) : 0;
         const uint32_t changed = held ^ track.controls;
         for (int control = 0; control < kPadControlCount; ++control)

@@ -247,19 +247,20 @@ void EndPasses() {
     if (!plat::Replaying() && !held.empty()) Log("%s", held.c_str());
 }
 
+namespace {
+// From now on the mixer thread's lines wait for the next pass of this thread.
+void HoldThreadLines() {
+    std::lock_guard<std::mutex> hold(threadLog.lock);
+    threadLog.mainThread = std::this_thread::get_id();
+    threadLog.holding = true;
+}
+}  // namespace
+
 void StartRunRecording() {
-    if (plat::Replaying()) {
-        std::lock_guard<std::mutex> hold(threadLog.lock);
-        threadLog.mainThread = std::this_thread::get_id();
-        threadLog.holding = true;
-    }
+    if (plat::Replaying()) HoldThreadLines();
     const std::string path = requestedPath.empty() ? GetSettings().record : requestedPath;
     if (path.empty() || !plat::StartRecording(path)) return;
-    {
-        std::lock_guard<std::mutex> hold(threadLog.lock);
-        threadLog.mainThread = std::this_thread::get_id();
-        threadLog.holding = true;
-    }
+    HoldThreadLines();
     const HostInterface& host = GetHostCore().table;
     plat::RecordFact("host", std::string("zynor ") + ZYNOR_VERSION + " (build 00" + std::to_string(kBuildNumber) + ")");
     plat::RecordFact("program", ProgramIdentity());

@@ -5,6 +5,7 @@
 // several destination rows is produced once and copied.
 #include "platform/common/surface_copy.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zyn::plat {
@@ -87,6 +88,23 @@ void StretchPixels(const PixelView& dest, const WinRect& d, const WinRect& clip,
         shown = out;
         shownSource = rows.Pos();
     }
+}
+
+WinRect Intersect(const WinRect& a, const WinRect& b) {
+    WinRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    return r;
+}
+
+bool Empty(const WinRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+void CopyOrStretch(const PixelView& dest, const WinRect& d, const WinRect& clip, const PixelView& src, const WinRect& s) {
+    if (d.right - d.left == s.right - s.left && d.bottom - d.top == s.bottom - s.top)
+        CopyPixelRows(dest, clip.left, clip.top, src, s.left + clip.left - d.left, s.top + clip.top - d.top,
+                      clip.right - clip.left, clip.bottom - clip.top);
+    else
+        StretchPixels(dest, d, clip, src, s);
 }
 
 }  // namespace zyn::plat

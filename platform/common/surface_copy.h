@@ -33,4 +33,14 @@ void CopyPixelRows(const PixelView& dest, int dx, int dy, const PixelView& src, 
 void StretchPixels(const PixelView& dest, const WinRect& destRect, const WinRect& clip, const PixelView& src,
                    const WinRect& srcRect);
 
+// What two rectangles share (an empty rectangle at the corner when nothing),
+// and whether a rectangle holds no pixel.
+WinRect Intersect(const WinRect& a, const WinRect& b);
+bool Empty(const WinRect& r);
+
+// srcRect onto destRect within clip: rows copied where the sizes agree,
+// else the nearest-pixel stretch. The same rules as StretchPixels.
+void CopyOrStretch(const PixelView& dest, const WinRect& destRect, const WinRect& clip, const PixelView& src,
+                   const WinRect& srcRect);
+
 }  // namespace zyn::plat

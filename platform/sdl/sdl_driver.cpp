@@ -411,19 +411,14 @@ private:
         SDL_Surface* screen = SDL_GetWindowSurface(n.window);
         const uint32_t format = TextureFormatFor(src.format);
         if (!screen || !format) return false;
-        const WinRect clip{std::max(clipWanted.left, 0), std::max(clipWanted.top, 0), std::min(clipWanted.right, screen->w),
-                           std::min(clipWanted.bottom, screen->h)};
-        if (clip.right <= clip.left || clip.bottom <= clip.top) return false;
+        const WinRect clip = Intersect(clipWanted, WinRect{0, 0, screen->w, screen->h});
+        if (Empty(clip)) return false;
         if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
         if (!Covers(clip, screen->w, screen->h)) FillAround(screen, clip);
         if (screen->format->format == format) {
             const PixelView to{static_cast<uint8_t*>(screen->pixels), screen->pitch, screen->format->BytesPerPixel};
             const PixelView from{const_cast<uint8_t*>(src.store.data()), src.pitchBytes, src.format.BytesPerPixel()};
-            if (d.right - d.left == srcRect.right - srcRect.left && d.bottom - d.top == srcRect.bottom - srcRect.top)
-                CopyPixelRows(to, clip.left, clip.top, from, srcRect.left + clip.left - d.left,
-                              srcRect.top + clip.top - d.top, clip.right - clip.left, clip.bottom - clip.top);
-            else
-                StretchPixels(to, d, clip, from, srcRect);
+            CopyOrStretch(to, d, clip, from, srcRect);
         } else if (SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(src.store.data()), src.width,
                                                                            src.height, src.format.BytesPerPixel() * 8,
                                                                            src.pitchBytes, format)) {

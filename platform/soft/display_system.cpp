@@ -67,15 +67,6 @@ void Allocate(SurfaceObject& s) {
     s.store.assign(static_cast<size_t>(s.pitchBytes) * static_cast<size_t>(s.height), 0);
 }
 
-WinRect Intersect(const WinRect& a, const WinRect& b) {
-    WinRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    if (r.right < r.left) r.right = r.left;
-    if (r.bottom < r.top) r.bottom = r.top;
-    return r;
-}
-
-bool Empty(const WinRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 WinRect Whole(const SurfaceObject& s) { return WinRect{0, 0, s.width, s.height}; }
 
 // The region a copy into dest may touch: its bounds, and with a clipper
@@ -417,12 +408,7 @@ DisplayResult Blt(DisplaySurface* dest, const WinRect* destRect, DisplaySurface*
     if (dest->primary && driver && driver->ShowCopy(*src, s, d, clip)) return DD_OK;
     std::vector<uint8_t> snapshot;
     const PixelView from = SourceView(*dest, *src, &snapshot);
-    if (d.right - d.left == s.right - s.left && d.bottom - d.top == s.bottom - s.top) {
-        CopyPixelRows(ViewOf(*dest), clip.left, clip.top, from, s.left + clip.left - d.left, s.top + clip.top - d.top,
-                      clip.right - clip.left, clip.bottom - clip.top);
-    } else {
-        StretchPixels(ViewOf(*dest), d, clip, from, s);
-    }
+    CopyOrStretch(ViewOf(*dest), d, clip, from, s);
     return DD_OK;
 }
 
