@@ -7,8 +7,6 @@
 
 #include <zynor/audio.h>
 
-#include <cstdint>
-
 namespace zyn {
 
 const AudioInterface* GetAudioInterface();

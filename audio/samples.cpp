@@ -65,10 +65,6 @@ Sample* CleanSpare() {
     return &mixer.spareSample;
 }
 
-}  // namespace
-
-namespace {
-
 thread_local std::string sampleFault;
 
 // The second line after a file's line, naming what is at fault.

@@ -127,9 +127,10 @@ Sample* NextSegment(Channel* channel, JoinLog& log) {
 
 int64_t ListByteLength(const Sample* list) {
     int64_t bytes = 0;
-    for (int32_t i = 0; i < SegmentCount(list); ++i) {
+    const int32_t count = SegmentCount(list);
+    for (int32_t i = 0; i < count; ++i) {
         const Sample* segment = list->segments[i];
-        if (segment && (segment->kind == SAMPLE_PCM || segment->kind == SAMPLE_STREAM)) bytes += SampleByteLength(segment);
+        if (segment && segment->kind != SAMPLE_DYNAMIC) bytes += SampleByteLength(segment);
     }
     return bytes;
 }
